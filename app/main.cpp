@@ -1,0 +1,65 @@
+// Entry of the client: the start-up sequence, then the root view.
+#include "l10n/localizations.h"
+#include "logger/logger.h"
+#include "model/app_globals.h"
+#include "model/display_helpers.h"
+#include "model/startup_info.h"
+#include "platform/firebase.h"
+#include "platform/seams.h"
+#include "ui/app_controller.h"
+#include "ui/startup.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+int main(int argc, char *argv[])
+{
+    qx::startup::registerVpnBackend();
+
+    // 1. Console time stamp, before anything else.
+    qx::startup::printConsoleStamp(QStringLiteral(": HEAD"));
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("quarnixvpn"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral(QUARNIX_DISPLAY_NAME_TEXT));
+    QGuiApplication::setApplicationVersion(qx::buildPackageInfo().version);
+    QGuiApplication::setDesktopFileName(qx::buildPackageInfo().packageName);
+    qx::startup::installQuitOnSignals();
+
+    // 2. Reachability probe of the service host, not awaited.
+    qx::startup::probeServiceHost();
+
+    // 3. The desktop has no native launch screen to keep.
+    // 4. Analytics and crash reporting.
+    qx::startup::initAnalytics();
+    // 5. Crash hooks where crash reporting exists.
+    qx::startup::installCrashHooks();
+
+    qx::l10n::install(QLocale::system());
+    qx::startup::setUpFonts();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    // 6. The window, placed and sized on desktops.
+    QQmlApplicationEngine engine;
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+                     Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Quarnix/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    qx::startup::placeWindow(window);
+
+    // 7. System-information line.
+    qx::logger().info(qx::systemInfoLine(qx::currentSystemInfo()));
+
+    // 8. Windows prepares its system VPN client in the background.
+    qx::startup::prepareWindowsVpn();
+
+    // 9. The root view.
+    qx::AppController::instance()->start();
+    return app.exec();
+}

@@ -1,0 +1,201 @@
+#include "data_model.h"
+
+#include "iso_time.h"
+#include "app_globals.h"
+#include "platform/preference_store.h"
+#include "platform/seams.h"
+
+#include <QJsonDocument>
+
+namespace qx {
+
+namespace {
+// Persisted JSON values are stored as their compact text.
+QJsonValue decode(const QJsonValue &stored)
+{
+    if (!stored.isString())
+        return QJsonValue::Undefined;
+    const QJsonDocument doc = QJsonDocument::fromJson(stored.toString().toUtf8());
+    if (doc.isObject())
+        return doc.object();
+    if (doc.isArray())
+        return doc.array();
+    return QJsonValue::Undefined;
+}
+
+QString encode(const QJsonValue &v)
+{
+    if (v.isArray())
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+}
+
+constexpr auto kUserInfo = "userInfo";
+constexpr auto kUserJWT = "userJWT";
+constexpr auto kDeviceInfo = "deviceInfo";
+constexpr auto kIPInfo = "IPInfo";
+constexpr auto kNodeList = "nodeList";
+constexpr auto kSelectedItem = "selectedItem";
+constexpr auto kNodeLatest = "nodeLatest";
+constexpr auto kZephyxVpnState = "zephyxVpnState";
+constexpr auto kCharonErrorState = "charonErrorState";
+constexpr auto kLasttimeConnected = "lasttimeConnected";
+constexpr auto kLasttimeSend = "lasttimeSend";
+constexpr auto kTime2rate = "time2rate";
+constexpr auto kLasttimeShare = "lasttimeShare";
+constexpr auto kThemeDark = "themeDark";
+constexpr auto kCurrentTabIndex = "currentTabIndex";
+constexpr auto kSendPinCooldown = "sendPinCooldown";
+
+constexpr qint64 kTime2rateDefaultDaysBack = 100;
+constexpr qint64 kLasttimeShareDefaultSecondsBack = 30;
+constexpr auto kVendorPrefix = "com.zentari.";
+} // namespace
+
+DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_analytics(analyticsObserver)
+{
+    const auto &settings = seams::buildSettings();
+    caCertificate = settings.caCertificate();
+    legacyCaCertificate = settings.legacyCaCertificate();
+    showAds = false;
+    userInfoCheckTime = seams::now();
+    // A countdown left running by a process that ended mid-way would lock
+    // the PIN button for good; every process starts with it free.
+    if (sendPinCooldown() != 0)
+        setSendPinCooldown(0);
+}
+
+DataModel::~DataModel() = default;
+
+void DataModel::notifyListeners()
+{
+    Q_EMIT listenersNotified();
+}
+
+QJsonObject DataModel::readObject(const QString &key, const QJsonObject &fallback) const
+{
+    const QJsonValue v = decode(m_preferences->value(key));
+    return v.isObject() ? v.toObject() : fallback;
+}
+
+QJsonArray DataModel::readArray(const QString &key) const
+{
+    const QJsonValue v = decode(m_preferences->value(key));
+    return v.isArray() ? v.toArray() : QJsonArray();
+}
+
+void DataModel::writeJson(const QString &key, const QJsonValue &v)
+{
+    m_preferences->setValue(key, encode(v));
+}
+
+std::optional<QDateTime> DataModel::readDateTime(const QString &key) const
+{
+    const QJsonValue v = m_preferences->value(key);
+    if (!v.isString())
+        return std::nullopt;
+    return parseIso(v.toString());
+}
+
+void DataModel::writeDateTime(const QString &key, const QDateTime &t)
+{
+    m_preferences->setValue(key, toIsoLocal(t));
+}
+
+QJsonObject DataModel::userInfo() const { return readObject(QLatin1String(kUserInfo)); }
+void DataModel::setUserInfo(const QJsonObject &v) { writeJson(QLatin1String(kUserInfo), v); }
+QJsonObject DataModel::userJWT() const { return readObject(QLatin1String(kUserJWT)); }
+void DataModel::setUserJWT(const QJsonObject &v) { writeJson(QLatin1String(kUserJWT), v); }
+QJsonObject DataModel::deviceInfo() const { return readObject(QLatin1String(kDeviceInfo)); }
+void DataModel::setDeviceInfo(const QJsonObject &v) { writeJson(QLatin1String(kDeviceInfo), v); }
+QJsonObject DataModel::IPInfo() const { return readObject(QLatin1String(kIPInfo)); }
+void DataModel::setIPInfo(const QJsonObject &v) { writeJson(QLatin1String(kIPInfo), v); }
+
+QJsonArray DataModel::nodeList() const { return readArray(QLatin1String(kNodeList)); }
+void DataModel::setNodeList(const QJsonArray &v) { writeJson(QLatin1String(kNodeList), v); }
+
+QJsonObject DataModel::selectedItem() const
+{
+    return readObject(QLatin1String(kSelectedItem), QJsonObject{{QStringLiteral("nasname"), QString()}});
+}
+void DataModel::setSelectedItem(const QJsonObject &v) { writeJson(QLatin1String(kSelectedItem), v); }
+
+QJsonArray DataModel::nodeLatest() const { return readArray(QLatin1String(kNodeLatest)); }
+void DataModel::setNodeLatest(const QJsonArray &v)
+{
+    QJsonArray kept;
+    for (qsizetype i = 0; i < v.size() && i < kNodeLatestMax; ++i)
+        kept.append(v.at(i));
+    writeJson(QLatin1String(kNodeLatest), kept);
+}
+
+zephyx::ZephyxVpnState DataModel::zephyxVpnState() const
+{
+    // A text that names no state reads as the default.
+    return zephyx::zephyxVpnStateFromText(m_preferences->string(QLatin1String(kZephyxVpnState)))
+        .value_or(zephyx::ZephyxVpnState::disconnected);
+}
+void DataModel::setZephyxVpnState(zephyx::ZephyxVpnState s)
+{
+    m_preferences->setValue(QLatin1String(kZephyxVpnState), zephyx::textForm(s));
+}
+QString DataModel::zephyxVpnStateText() const { return zephyx::textForm(zephyxVpnState()); }
+
+zephyx::CharonErrorState DataModel::charonErrorState() const
+{
+    return zephyx::charonErrorStateFromText(m_preferences->string(QLatin1String(kCharonErrorState)))
+        .value_or(zephyx::CharonErrorState::NO_ERROR);
+}
+void DataModel::setCharonErrorState(zephyx::CharonErrorState e)
+{
+    m_preferences->setValue(QLatin1String(kCharonErrorState), zephyx::textForm(e));
+}
+
+std::optional<QDateTime> DataModel::lasttimeConnected() const { return readDateTime(QLatin1String(kLasttimeConnected)); }
+void DataModel::setLasttimeConnected(const QDateTime &t) { writeDateTime(QLatin1String(kLasttimeConnected), t); }
+
+QDateTime DataModel::lasttimeSend() const { return readDateTime(QLatin1String(kLasttimeSend)).value_or(seams::now()); }
+void DataModel::setLasttimeSend(const QDateTime &t) { writeDateTime(QLatin1String(kLasttimeSend), t); }
+
+QDateTime DataModel::time2rate() const
+{
+    return readDateTime(QLatin1String(kTime2rate)).value_or(seams::now().addDays(-kTime2rateDefaultDaysBack));
+}
+void DataModel::setTime2rate(const QDateTime &t) { writeDateTime(QLatin1String(kTime2rate), t); }
+
+QDateTime DataModel::lasttimeShare() const
+{
+    return readDateTime(QLatin1String(kLasttimeShare))
+        .value_or(seams::now().addSecs(-kLasttimeShareDefaultSecondsBack));
+}
+void DataModel::setLasttimeShare(const QDateTime &t) { writeDateTime(QLatin1String(kLasttimeShare), t); }
+
+bool DataModel::themeDark() const
+{
+    const QJsonValue v = m_preferences->value(QLatin1String(kThemeDark));
+    return v.isBool() && v.toBool();
+}
+
+int DataModel::currentTabIndex() const
+{
+    const QJsonValue v = m_preferences->value(QLatin1String(kCurrentTabIndex));
+    return v.isDouble() ? v.toInt() : 0;
+}
+void DataModel::setCurrentTabIndex(int index) { m_preferences->setValue(QLatin1String(kCurrentTabIndex), index); }
+
+int DataModel::sendPinCooldown() const
+{
+    const QJsonValue v = m_preferences->value(QLatin1String(kSendPinCooldown));
+    return v.isDouble() ? v.toInt() : 0;
+}
+void DataModel::setSendPinCooldown(int seconds) { m_preferences->setValue(QLatin1String(kSendPinCooldown), seconds); }
+
+QString DataModel::flavourId() const
+{
+    return QString(globals().packageInfo.packageName).remove(QLatin1String(kVendorPrefix));
+}
+
+} // namespace qx

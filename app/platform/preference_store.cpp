@@ -1,0 +1,143 @@
+#include "preference_store.h"
+
+#include "logger/logger.h"
+#include "platform/seams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qx {
+
+PreferenceStore::PreferenceStore(const QString &directory, QObject *parent)
+    : QObject(parent)
+    , m_directory(directory)
+    , m_filePath(directory + QLatin1Char('/') + QLatin1String(kFileName))
+{
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] { flush(); });
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { flush(); });
+    load();
+}
+
+PreferenceStore::~PreferenceStore()
+{
+    flush();
+}
+
+QString PreferenceStore::string(const QString &key) const
+{
+    const QJsonValue v = m_values.value(key);
+    return v.isString() ? v.toString() : QString();
+}
+
+void PreferenceStore::setValue(const QString &key, const QJsonValue &value)
+{
+    m_values.insert(key, value);
+    scheduleSave();
+}
+
+void PreferenceStore::remove(const QString &key)
+{
+    if (m_values.contains(key)) {
+        m_values.remove(key);
+        scheduleSave();
+    }
+}
+
+void PreferenceStore::scheduleSave()
+{
+    m_dirty = true;
+    if (!m_saveTimer.isActive())
+        m_saveTimer.start();
+}
+
+void PreferenceStore::load()
+{
+    const QByteArray dir = QFile::encodeName(m_directory);
+    if (!QDir().mkpath(m_directory))
+        logger().error(QStringLiteral("Cannot create %1").arg(m_directory));
+    ::chmod(dir.constData(), 0700);
+
+    QFile f(m_filePath);
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        logger().error(QStringLiteral("Cannot read %1: %2").arg(m_filePath, f.errorString()));
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    f.close();
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error == QJsonParseError::NoError && doc.isObject()) {
+        m_values = doc.object();
+        ::chmod(QFile::encodeName(m_filePath).constData(), 0600);
+        return;
+    }
+    const QString aside = m_filePath + QStringLiteral(".corrupt-")
+        + seams::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QFile::rename(m_filePath, aside);
+    logger().error(QVariantList{QStringLiteral("preferences unreadable, moved aside"), aside,
+                                err.error == QJsonParseError::NoError ? QStringLiteral("not an object")
+                                                                      : err.errorString()});
+}
+
+bool PreferenceStore::flush()
+{
+    m_saveTimer.stop();
+    if (!m_dirty)
+        return true;
+    const bool ok = writeAtomically(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
+    // A failed save stays pending and is tried again at the next write or at exit.
+    m_dirty = !ok;
+    if (ok)
+        Q_EMIT saved();
+    return ok;
+}
+
+bool PreferenceStore::writeAtomically(const QByteArray &bytes)
+{
+    QDir().mkpath(m_directory);
+    const QByteArray finalName = QFile::encodeName(m_filePath);
+    QByteArray tmpName = finalName + ".tmp-XXXXXX";
+    // mkstemp creates the file 0600 from its first byte.
+    const int fd = ::mkstemp(tmpName.data());
+    if (fd < 0) {
+        logger().error(QVariantList{QStringLiteral("preferences not saved"), QString::fromLocal8Bit(strerror(errno))});
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(tmpName.constData(), finalName.constData()) != 0) {
+        logger().error(QVariantList{QStringLiteral("preferences not saved"), QString::fromLocal8Bit(strerror(errno))});
+        ::unlink(tmpName.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace qx

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace qx {
+
+// The persistent key-value store behind DataModel: one JSON object file,
+// private to the user (directory 0700, file 0600). Writes change the value
+// in memory at once; saving is coalesced onto the event loop and atomic
+// (temporary file, flush, rename), so a crash leaves the old or the new file.
+class PreferenceStore : public QObject {
+    Q_OBJECT
+public:
+    static constexpr auto kFileName = "preferences.json";
+    static constexpr int kSaveDelayMs = 200;
+
+    // Loads `directory`/preferences.json, creating the directory when needed.
+    // A file that does not parse is moved aside and the store starts empty.
+    explicit PreferenceStore(const QString &directory, QObject *parent = nullptr);
+    ~PreferenceStore() override;
+
+    bool contains(const QString &key) const { return m_values.contains(key); }
+    QJsonValue value(const QString &key) const { return m_values.value(key); }
+    QString string(const QString &key) const; // empty when absent or not a text
+    void setValue(const QString &key, const QJsonValue &value);
+    void remove(const QString &key);
+    const QJsonObject &values() const { return m_values; }
+
+    QString filePath() const { return m_filePath; }
+    // Writes pending changes now. Returns false when the file could not be written.
+    bool flush();
+    bool hasPendingSave() const { return m_dirty; }
+
+Q_SIGNALS:
+    void saved();
+
+private:
+    void load();
+    void scheduleSave();
+    bool writeAtomically(const QByteArray &bytes);
+
+    QString m_directory;
+    QString m_filePath;
+    QJsonObject m_values;
+    QTimer m_saveTimer;
+    bool m_dirty = false;
+};
+
+} // namespace qx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "build_settings.h"
+#include "command_runner.h"
+#include "os_platform.h"
+
+#include <QDateTime>
+
+#include <functional>
+
+// The one place production code reads what tests need to control: the
+// running platform, the clock, outside commands, paths and build settings.
+// Every setter takes an empty value to go back to the real thing.
+namespace qx::seams {
+
+OsPlatform platform();
+void setPlatform(std::optional<OsPlatform> platform);
+
+// Local date-time now.
+QDateTime now();
+void setClock(std::function<QDateTime()> clock);
+
+CommandRunner &commandRunner();
+void setCommandRunner(CommandRunner *runner); // not owned
+
+// The system's temporary directory (no trailing slash).
+QString tempDir();
+void setTempDir(const QString &dir);
+
+// The Windows hosts file.
+QString hostsFile();
+void setHostsFile(const QString &path);
+
+// Where the application keeps its settings override and its private files:
+// $XDG_CONFIG_HOME/quarnixvpn and $XDG_DATA_HOME/quarnixvpn on Linux.
+QString configDir();
+QString dataDir();
+
+// The settings of the build, loaded on first use from the defaults and the
+// override file in configDir().
+const BuildSettings &buildSettings();
+void setBuildSettings(std::optional<BuildSettings> settings);
+
+} // namespace qx::seams

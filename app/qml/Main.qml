@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Quarnix
+
+// MyApp: the root view. Shows the start view until the start data is loaded,
+// then the root content, rebuilt at every notification of the model.
+// Dialogs and sheets live in `overlayLayer`, above the rebuilt content.
+ApplicationWindow {
+    id: root
+    objectName: "rootWindow"
+    title: App.title
+    width: 400
+    height: 800
+    visible: false
+    color: "transparent"
+
+    readonly property bool ready: App.startState === "ready"
+
+    Material.theme: App.themeDark ? Material.Dark : Material.Light
+    Material.primary: App.primaryColor
+    Material.accent: "#2633C5"
+
+    onWidthChanged: App.setWindowPixels(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+    onHeightChanged: App.setWindowPixels(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+
+    Rectangle {
+        anchors.fill: parent
+        color: App.themeDark ? "#121212" : "#FAFAFA"
+    }
+
+    StartView {
+        anchors.fill: parent
+        visible: !root.ready
+        failed: App.startState === "loading"
+    }
+
+    // The root content; `App.generation` changes at every notification and
+    // makes the loader build the home content anew.
+    Loader {
+        id: content
+        objectName: "rootContent"
+        anchors.fill: parent
+        active: root.ready
+        property int builtGeneration: -1
+        sourceComponent: homeComponent
+        Connections {
+            target: App
+            function onGenerationChanged() {
+                content.active = false
+                content.active = root.ready
+            }
+        }
+        onLoaded: {
+            builtGeneration = App.generation
+            App.rootContentBuilt()
+        }
+    }
+
+    Component {
+        id: homeComponent
+        Loader {
+            source: App.homeSkin.length > 0 ? App.homeSkin + ".qml" : ""
+        }
+    }
+
+    Item {
+        id: overlayLayer
+        objectName: "overlayLayer"
+        anchors.fill: parent
+        z: 100
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// Shown while the start data loads ("App Is Starting ..."), or for good when
+// loading failed ("App is Loading ...").
+Rectangle {
+    id: view
+    objectName: "startView"
+    property bool failed: false
+    color: "#FAFAFA"
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: 32
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "\u27F3"
+            font.pixelSize: 100
+            color: view.failed ? "#4CAF50" : "#2196F3"
+            RotationAnimator on rotation {
+                from: 0; to: 360; duration: 1200
+                loops: Animation.Infinite
+                running: view.visible && !view.failed
+            }
+        }
+        Label {
+            objectName: "startText"
+            Layout.alignment: Qt.AlignHCenter
+            text: view.failed ? "App is Loading ..." : "App Is Starting ..."
+            font.pixelSize: 24
+            color: "#212121"
+        }
+    }
+}

@@ -1,0 +1,144 @@
+#include "app_controller.h"
+
+#include "logger/logger.h"
+#include "model/app_globals.h"
+#include "model/display_helpers.h"
+#include "model/flavours.h"
+#include "model/material_color.h"
+#include "platform/firebase.h"
+#include "platform/network_type.h"
+#include "platform/preference_store.h"
+#include "platform/seams.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+namespace qx {
+
+AppController::AppController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AppController *AppController::instance()
+{
+    static AppController *controller = new AppController(QCoreApplication::instance());
+    return controller;
+}
+
+AppController *AppController::create(QQmlEngine *, QJSEngine *)
+{
+    auto *c = instance();
+    QQmlEngine::setObjectOwnership(c, QQmlEngine::CppOwnership);
+    return c;
+}
+
+QString AppController::homeSkin() const
+{
+    return m_model ? homeSkinName(homeSkinFor(m_model->flavourId())) : QString();
+}
+
+QString AppController::title() const
+{
+    return QStringLiteral("Quarnix VPN");
+}
+
+QColor AppController::primaryColor() const
+{
+    const auto scheme = colourSchemeFor(m_model ? m_model->flavourId() : QString());
+    return QColor::fromRgba(scheme.primary);
+}
+
+QVariantMap AppController::swatch() const
+{
+    QVariantMap out;
+    const auto scheme = colourSchemeFor(m_model ? m_model->flavourId() : QString());
+    if (scheme.lightBlue)
+        return out;
+    const auto shades = createMaterialColor(scheme.swatchBase);
+    for (auto it = shades.begin(); it != shades.end(); ++it)
+        out.insert(QString::number(it.key()), QColor::fromRgba(it.value()));
+    return out;
+}
+
+QString AppController::platformName() const { return qx::platformName(seams::platform()); }
+bool AppController::isDesktopPlatform() const { return isDesktop(); }
+
+void AppController::setWindowPixels(int width, int height) { setScreenSize(QSize(width, height)); }
+
+void AppController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    startData();
+}
+
+QCoro::Task<PreferenceStore *> AppController::isStartup_init()
+{
+    auto &g = globals();
+    logger().debug(QStringLiteral("isStartup_init() start, isStartup=") + (g.isStartup ? QStringLiteral("true") : QStringLiteral("false")));
+    if (!g.isStartup)
+        co_return g.sharedPreferences;
+    if (g.sharedPreferences || g.packageInfoLoaded)
+        throw std::logic_error("start data loaded twice");
+    g.sharedPreferences = new PreferenceStore(seams::dataDir(), QCoreApplication::instance());
+    g.packageInfo = buildPackageInfo();
+    g.packageInfoLoaded = true;
+    g.currentNetworkType = co_await networkType();
+    watchNetworkType([] {
+        []() -> QCoro::Task<> { globals().currentNetworkType = co_await networkType(); }();
+    });
+    co_return g.sharedPreferences;
+}
+
+QCoro::Task<> AppController::startData()
+{
+    PreferenceStore *store = nullptr;
+    try {
+        store = co_await isStartup_init();
+    } catch (const std::exception &e) {
+        logger().error(QVariantList{QStringLiteral("isStartup_init failed"), QString::fromUtf8(e.what())});
+    }
+    if (!store) {
+        logger().trace(QStringLiteral("App is Loading ..."));
+        m_startState = QStringLiteral("loading");
+        Q_EMIT startStateChanged();
+        co_return;
+    }
+    Analytics *analytics = globals().firebaseReady ? FirebaseLayer::instance().analytics() : nullptr;
+    m_model = new DataModel(store, analytics, this);
+    connect(m_model, &DataModel::listenersNotified, this, &AppController::onModelNotified);
+    m_startState = QStringLiteral("ready");
+    Q_EMIT startStateChanged();
+}
+
+void AppController::onModelNotified()
+{
+    ++m_generation;
+    Q_EMIT generationChanged();
+}
+
+void AppController::rootContentBuilt()
+{
+    auto &g = globals();
+    if (g.isStartup) {
+        g.isStartup = false;
+        logger().info(QStringLiteral("init update() start"));
+        [](DataModel *model) -> QCoro::Task<> {
+            try {
+                co_await model->update();
+                logger().info(QStringLiteral("init update() done"));
+            } catch (const std::exception &e) {
+                logger().error(QStringLiteral("init update() done with error ") + QString::fromUtf8(e.what()));
+            }
+        }(m_model);
+    }
+    if (!m_homeAnnounced) {
+        m_homeAnnounced = true;
+        logger().info(QStringLiteral("Home skin ") + homeSkin() + QStringLiteral(" shown"));
+        Q_EMIT homeReady();
+    }
+}
+
+} // namespace qx

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/data_model.h"
+
+#include <QColor>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace qx {
+
+class PreferenceStore;
+
+// The root view's controller (MyApp): loads the start data, creates the one
+// DataModel, and tells the QML root what to show. QML reaches it as `App`.
+class AppController : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+    Q_PROPERTY(QString startState READ startState NOTIFY startStateChanged)
+    Q_PROPERTY(qx::DataModel *model READ model NOTIFY startStateChanged)
+    Q_PROPERTY(QString homeSkin READ homeSkin NOTIFY startStateChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
+    Q_PROPERTY(bool themeDark READ themeDark NOTIFY generationChanged)
+    Q_PROPERTY(QColor primaryColor READ primaryColor NOTIFY startStateChanged)
+    Q_PROPERTY(QVariantMap swatch READ swatch NOTIFY startStateChanged)
+    Q_PROPERTY(QString platformName READ platformName CONSTANT)
+    Q_PROPERTY(bool isDesktop READ isDesktopPlatform CONSTANT)
+
+public:
+    static AppController *instance();
+    static AppController *create(QQmlEngine *, QJSEngine *);
+
+    // "starting" while the start data loads, "loading" when it failed, "ready".
+    QString startState() const { return m_startState; }
+    DataModel *model() const { return m_model; }
+    QString homeSkin() const;
+    QString title() const;
+    int generation() const { return m_generation; }
+    bool themeDark() const { return m_model && m_model->themeDark(); }
+    QColor primaryColor() const;
+    QVariantMap swatch() const;
+    QString platformName() const;
+    bool isDesktopPlatform() const;
+
+    // Starts loading the start data (isStartup_init), once.
+    Q_INVOKABLE void start();
+    // Records the window's size in physical pixels for screensizestr().
+    Q_INVOKABLE void setWindowPixels(int width, int height);
+    // Called by the root at every build of the root content.
+    Q_INVOKABLE void rootContentBuilt();
+
+Q_SIGNALS:
+    void startStateChanged();
+    void generationChanged();
+    // The home content was built for the first time (the app is usable).
+    void homeReady();
+
+private:
+    explicit AppController(QObject *parent = nullptr);
+    QCoro::Task<PreferenceStore *> isStartup_init();
+    QCoro::Task<> startData();
+    void onModelNotified();
+
+    QString m_startState = QStringLiteral("starting");
+    DataModel *m_model = nullptr;
+    int m_generation = 0;
+    bool m_started = false;
+    bool m_homeAnnounced = false;
+};
+
+} // namespace qx

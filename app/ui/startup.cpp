@@ -1,0 +1,147 @@
+#include "startup.h"
+
+#include "logger/logger.h"
+#include "model/app_globals.h"
+#include "model/display_helpers.h"
+#include "model/startup_info.h"
+#include "platform/firebase.h"
+#include "platform/seams.h"
+#include "zephyx_vpn.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQuickWindow>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qx::startup {
+
+namespace {
+constexpr int kWindowX = 80;
+constexpr int kWindowY = 40;
+constexpr int kWindowWidth = 400;
+constexpr int kWindowHeight = 800;
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
+}
+} // namespace
+
+void registerVpnBackend()
+{
+    zephyx::registerPlatformBackend();
+}
+
+void printConsoleStamp(const QString &suffix)
+{
+    const QString stamp = seams::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + suffix;
+    std::printf("%s\n", stamp.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void probeServiceHost()
+{
+    auto *nam = new QNetworkAccessManager(QCoreApplication::instance());
+    QNetworkReply *reply = nam->head(QNetworkRequest(QUrl(serviceRootUrl() + QStringLiteral("/robots.txt"))));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, nam] {
+        printConsoleStamp(QStringLiteral(": HOT"));
+        reply->deleteLater();
+        nam->deleteLater();
+    });
+}
+
+void initAnalytics()
+{
+    try {
+        FirebaseLayer::instance().initializeApp(DefaultFirebaseOptions::currentPlatform());
+        globals().firebaseReady = true;
+        logger().info(QStringLiteral("Init firebase done"));
+    } catch (const UnsupportedError &e) {
+        logger().warning(QStringLiteral("Failed to init firebase ") + e.message() + QStringLiteral("."));
+    } catch (const std::exception &e) {
+        logger().error(QStringLiteral("Failed to init firebase ") + QString::fromUtf8(e.what()) + QStringLiteral(". ")
+                       + QStringLiteral("(no stack trace)"));
+    }
+}
+
+void installCrashHooks()
+{
+    if (!(isMobile() || isApple()))
+        return;
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &ctx, const QString &msg) {
+        if (type == QtFatalMsg || type == QtCriticalMsg)
+            FirebaseLayer::instance().recordFatal(msg, QString::fromUtf8(ctx.function ? ctx.function : ""));
+        if (previous)
+            previous(type, ctx, msg);
+    });
+}
+
+void setUpFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("Roboto"), QStringLiteral("Noto Color Emoji"));
+    QFont font(QStringLiteral("Roboto"));
+    QGuiApplication::setFont(font);
+}
+
+void placeWindow(QQuickWindow *window)
+{
+    if (!window)
+        return;
+    if (isDesktop()) {
+        window->setPosition(kWindowX, kWindowY);
+        window->setFlag(Qt::WindowStaysOnTopHint, false);
+        window->setWindowStates(Qt::WindowNoState);
+        window->resize(kWindowWidth, kWindowHeight);
+    }
+    window->show();
+    window->requestActivate();
+    const qreal dpr = window->devicePixelRatio();
+    setScreenSize(QSize(int(window->width() * dpr), int(window->height() * dpr)));
+}
+
+void prepareWindowsVpn()
+{
+    if (seams::platform() != OsPlatform::Windows)
+        return;
+    []() -> QCoro::Task<> {
+        try {
+            const bool ready = co_await zephyx::ZephyxVpn::prepared();
+            if (!ready)
+                co_await zephyx::ZephyxVpn::prepare();
+        } catch (const std::exception &e) {
+            logger().error(QVariantList{QStringLiteral("prepare failed"), QString::fromUtf8(e.what())});
+        }
+    }();
+}
+
+void installQuitOnSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char c;
+        [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+} // namespace qx::startup

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QQuickWindow;
+
+// The steps of the start-up sequence that need the GUI or the process.
+namespace qx::startup {
+
+// Puts the platform's VPN backend into the plugin's slot (Linux, Windows).
+void registerVpnBackend();
+// Prints the local date-time followed by `suffix` to the console.
+void printConsoleStamp(const QString &suffix);
+// HEAD /robots.txt on the service host; prints ": HOT" when it ends.
+void probeServiceHost();
+// Initialises analytics; sets globals().firebaseReady on success.
+void initAnalytics();
+void installCrashHooks();
+void setUpFonts();
+// Position (80, 40), size 400 x 800 on desktops; then shows the window.
+void placeWindow(QQuickWindow *window);
+void prepareWindowsVpn();
+// SIGINT/SIGTERM end the event loop, so that the preferences get saved.
+void installQuitOnSignals();
+
+} // namespace qx::startup

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "state.h"
+
+#include <QObject>
+#include <QString>
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zephyx {
+
+// Named arguments of connectIkev2EAP. Optional ones that are not given are
+// absent, not empty.
+struct ConnectArgs {
+    QString server;
+    QString username;
+    QString password;
+    QString name;
+    std::optional<QString> port;
+    std::optional<QString> remoteid;
+    std::optional<QString> certificate;
+};
+
+// A broadcast stream of tunnel states. Each listen() returns a handle; the
+// listener stays subscribed while the handle lives. The owner learns when the
+// first listener arrives and when the last one leaves.
+class StateStream : public QObject {
+    Q_OBJECT
+public:
+    class Subscription {
+    public:
+        Subscription() = default;
+        ~Subscription() { cancel(); }
+        Subscription(Subscription &&other) noexcept { *this = std::move(other); }
+        Subscription &operator=(Subscription &&other) noexcept;
+        void cancel();
+        bool active() const { return m_stream != nullptr; }
+
+    private:
+        friend class StateStream;
+        StateStream *m_stream = nullptr;
+        quint64 m_id = 0;
+    };
+
+    using Listener = std::function<void(ZephyxVpnState)>;
+    std::function<void()> onFirstListener;
+    std::function<void()> onLastListenerGone;
+
+    [[nodiscard]] Subscription listen(Listener listener);
+    int listenerCount() const { return int(m_listeners.size()); }
+    // Delivers `state` to every listener, asynchronously (from the event loop).
+    void add(ZephyxVpnState state);
+
+private:
+    void remove(quint64 id);
+    std::vector<std::pair<quint64, Listener>> m_listeners;
+    quint64 m_nextId = 1;
+};
+
+// What every implementation of the plugin provides.
+class ZephyxVpnPlatform {
+public:
+    virtual ~ZephyxVpnPlatform() = default;
+
+    virtual StateStream &onStateChanged() = 0;
+    virtual QCoro::Task<ZephyxVpnState> currentState() = 0;
+    // May be empty.
+    virtual QCoro::Task<std::optional<CharonErrorState>> charonErrorState() = 0;
+    virtual QCoro::Task<bool> prepared() = 0;
+    virtual QCoro::Task<bool> prepare() = 0;
+    virtual QCoro::Task<> connectIkev2EAP(ConnectArgs args) = 0;
+    virtual QCoro::Task<> disconnect() = 0;
+
+protected:
+    // Only genuine implementations can be put into the slot: they have to
+    // derive from this class and pass through its constructor.
+    ZephyxVpnPlatform() = default;
+};
+
+} // namespace zephyx
