@@ -15,6 +15,8 @@ PACKAGES=(
   fonts-roboto fonts-noto-color-emoji
   xvfb xauth x11-apps imagemagick
   iputils-ping iproute2 procps dbus
+  network-manager network-manager-strongswan strongswan strongswan-swanctl strongswan-pki
+  charon-cmd libstrongswan-extra-plugins libcharon-extra-plugins libcharon-extauth-plugins
 )
 
 missing=()
