@@ -66,6 +66,10 @@ void PreferenceStore::load()
     if (!QDir().mkpath(m_directory))
         logger().error(QStringLiteral("Cannot create %1").arg(m_directory));
     ::chmod(dir.constData(), 0700);
+    // A process killed while saving leaves its temporary file behind.
+    const QString tmpPrefix = QLatin1String(kFileName) + QStringLiteral(".tmp-");
+    for (const QString &stale : QDir(m_directory).entryList({tmpPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        QFile::remove(m_directory + QLatin1Char('/') + stale);
 
     QFile f(m_filePath);
     if (!f.exists())

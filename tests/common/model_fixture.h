@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/app_globals.h"
+#include "model/data_model.h"
+#include "platform/preference_store.h"
+#include "platform/seams.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace qx::test {
+
+// A DataModel over a fresh preference store in a temporary directory, with a
+// clock the test controls.
+struct ModelFixture {
+    QTemporaryDir dir;
+    QDateTime clock = QDateTime(QDate(2024, 5, 1), QTime(8, 30), Qt::LocalTime);
+    std::unique_ptr<PreferenceStore> store;
+    std::unique_ptr<DataModel> model;
+
+    explicit ModelFixture(const QString &packageName = QStringLiteral("com.zentari.quarnixvpn"))
+    {
+        seams::setClock([this] { return clock; });
+        globals().packageInfo = buildPackageInfo();
+        globals().packageInfo.packageName = packageName;
+        store = std::make_unique<PreferenceStore>(dir.path());
+        model = std::make_unique<DataModel>(store.get(), nullptr);
+    }
+    ~ModelFixture()
+    {
+        model.reset();
+        store.reset();
+        seams::setClock({});
+    }
+
+    static QJsonObject json(const char *text) { return QJsonDocument::fromJson(text).object(); }
+};
+
+} // namespace qx::test

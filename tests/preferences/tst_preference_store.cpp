@@ -1,0 +1,127 @@
+// The preference file: private, atomic, and robust against damage.
+#include "platform/preference_store.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace qx;
+
+namespace {
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 0777;
+}
+} // namespace
+
+class TestPreferenceStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTripAndPermissions()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + "/quarnixvpn";
+        {
+            PreferenceStore store(dir);
+            store.setValue("userJWT", R"({"access_token":"secret"})");
+            store.setValue("themeDark", true);
+            store.setValue("currentTabIndex", 1);
+            QVERIFY(store.hasPendingSave());
+        } // saved on destruction
+        QCOMPARE(modeOf(dir), mode_t(0700));
+        QCOMPARE(modeOf(dir + "/preferences.json"), mode_t(0600));
+        PreferenceStore again(dir);
+        QCOMPARE(again.string("userJWT"), QString(R"({"access_token":"secret"})"));
+        QCOMPARE(again.value("themeDark").toBool(), true);
+        QCOMPARE(again.value("currentTabIndex").toInt(), 1);
+    }
+
+    void savesAreCoalesced()
+    {
+        QTemporaryDir tmp;
+        PreferenceStore store(tmp.path());
+        int saves = 0;
+        connect(&store, &PreferenceStore::saved, this, [&] { ++saves; });
+        for (int i = 0; i < 50; ++i)
+            store.setValue("counter", i);
+        QVERIFY(!QFile::exists(store.filePath())); // nothing written on the caller's path
+        QTRY_COMPARE(saves, 1);
+        QTest::qWait(PreferenceStore::kSaveDelayMs * 2);
+        QCOMPARE(saves, 1);
+        QFile f(store.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(f.readAll()).object().value("counter").toInt(), 49);
+    }
+
+    void corruptFileIsMovedAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("torn JSON") << QByteArray(R"({"userInfo":"{\"email\":)");
+        QTest::newRow("not an object") << QByteArray("[1,2,3]");
+        QTest::newRow("binary") << QByteArray("\x00\xff\x10garbage", 10);
+    }
+    void corruptFileIsMovedAside()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir tmp;
+        QFile f(tmp.path() + "/preferences.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        PreferenceStore store(tmp.path());
+        QVERIFY(store.values().isEmpty());
+        const QStringList aside = QDir(tmp.path()).entryList({"preferences.json.corrupt-*"});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(tmp.path() + "/" + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content); // the damaged data is kept for inspection
+        store.setValue("themeDark", false);
+        QVERIFY(store.flush());
+        QVERIFY(QFile::exists(store.filePath()));
+    }
+
+    // Kills a writer at random moments; the file must always parse and hold
+    // a complete state.
+    void killDuringSaveNeverTearsTheFile()
+    {
+        QTemporaryDir tmp;
+        int lastCounter = 0;
+        for (int round = 0; round < 8; ++round) {
+            QProcess writer;
+            writer.start(PREFERENCE_WRITER, {tmp.path()});
+            QVERIFY(writer.waitForStarted());
+            QVERIFY(writer.waitForReadyRead(10000));
+            QTest::qWait(QRandomGenerator::global()->bounded(20, 120));
+            writer.kill();
+            writer.waitForFinished();
+
+            QFile f(tmp.path() + "/preferences.json");
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QJsonParseError err;
+            const QJsonObject o = QJsonDocument::fromJson(f.readAll(), &err).object();
+            QCOMPARE(err.error, QJsonParseError::NoError);
+            QCOMPARE(o.value("payload").toArray().size(), 200);
+            QVERIFY(o.value("counter").toInt() >= 1);
+            lastCounter = o.value("counter").toInt();
+            QCOMPARE(modeOf(f.fileName()), mode_t(0600));
+        }
+        QVERIFY(lastCounter > 0);
+        // Nothing was taken for damaged, and stale temporary files are swept.
+        QVERIFY(QDir(tmp.path()).entryList({"preferences.json.corrupt-*"}).isEmpty());
+        PreferenceStore reopened(tmp.path());
+        QCOMPARE(reopened.value("counter").toInt(), lastCounter);
+        QCOMPARE(QDir(tmp.path()).entryList({"preferences.json.tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferenceStore)
+#include "tst_preference_store.moc"
