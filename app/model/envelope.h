@@ -34,6 +34,8 @@ public:
     // From the build settings.
     static Envelope fromSettings();
 
+    // Seals `body` under a fresh initialisation vector from randomString().
+    QJsonObject seal(const QJsonObject &body) const;
     // Seals `body` under `iv` (16 bytes).
     QJsonObject seal(const QJsonObject &body, const QByteArray &iv) const;
 

@@ -1,0 +1,184 @@
+#include "envelope.h"
+
+#include "platform/seams.h"
+
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace qx {
+
+namespace {
+constexpr int kKeyLength = 32;
+constexpr int kBlockLength = 16;
+constexpr int kRandomLength = 16;
+// Letters and digits; a byte below 248 (= 4 * 62) maps to one of them
+// without bias, the rest are drawn again.
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int kAlphabetSize = 62;
+constexpr int kUnbiasedLimit = 256 - 256 % kAlphabetSize;
+const QString kEnvelopeKey = QStringLiteral("encryptdata");
+
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+QByteArray hmacSha256(const QByteArray &key, const QByteArray &data)
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int outLength = 0;
+    if (!HMAC(EVP_sha256(), key.constData(), key.size(),
+              reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()),
+              out, &outLength))
+        throw EnvelopeError("HMAC-SHA256 failed");
+    return QByteArray(reinterpret_cast<const char *>(out), int(outLength));
+}
+
+// AES-256-CBC with PKCS7 padding in either direction. Decryption throws on
+// bad padding.
+QByteArray aesCbc(bool encrypt, const QByteArray &key, const QByteArray &iv, const QByteArray &in)
+{
+    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx)
+        throw EnvelopeError("cipher context unavailable");
+    const auto *k = reinterpret_cast<const unsigned char *>(key.constData());
+    const auto *v = reinterpret_cast<const unsigned char *>(iv.constData());
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1)
+        throw EnvelopeError("cipher set-up failed");
+    QByteArray out(in.size() + kBlockLength, Qt::Uninitialized);
+    int written = 0;
+    int last = 0;
+    auto *o = reinterpret_cast<unsigned char *>(out.data());
+    if (EVP_CipherUpdate(ctx.get(), o, &written,
+                         reinterpret_cast<const unsigned char *>(in.constData()), in.size()) != 1)
+        throw EnvelopeError("cipher failed");
+    if (EVP_CipherFinal_ex(ctx.get(), o + written, &last) != 1)
+        throw EnvelopeError(encrypt ? "cipher failed" : "bad padding");
+    out.truncate(written + last);
+    return out;
+}
+} // namespace
+
+Envelope::Envelope(QByteArray secret, QList<QPair<int, int>> swaps)
+    : m_secret(std::move(secret)), m_swaps(std::move(swaps))
+{
+    if (m_secret.size() != kKeyLength)
+        throw std::invalid_argument("the shared secret must be 32 bytes");
+    for (const auto &[i, j] : m_swaps)
+        if (i < 0 || j < 0 || i >= kRebuildWindow || j >= kRebuildWindow)
+            throw std::invalid_argument("envelope swaps must lie within the first 64 characters");
+}
+
+Envelope Envelope::fromSettings()
+{
+    const BuildSettings &s = seams::buildSettings();
+    return Envelope(s.sharedSecret().toUtf8(), s.envelopeSwaps());
+}
+
+QJsonObject Envelope::seal(const QJsonObject &body) const
+{
+    return seal(body, randomString().toLatin1());
+}
+
+QJsonObject Envelope::seal(const QJsonObject &body, const QByteArray &iv) const
+{
+    if (iv.size() != kIvLength)
+        throw EnvelopeError("the initialisation vector must be 16 bytes");
+    const QByteArray plain = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    const QByteArray mac = hmacSha256(m_secret, plain);
+    const QByteArray cipher = aesCbc(true, m_secret, iv, plain);
+    const QString text = QString::fromLatin1((iv + mac + cipher).toBase64());
+    return QJsonObject{{kEnvelopeKey, rebuild(text)}};
+}
+
+Envelope::Opened Envelope::open(const QJsonObject &body) const
+{
+    Opened result;
+    if (!body.contains(kEnvelopeKey)) {
+        result.object = body;
+        return result;
+    }
+    const QJsonValue value = body.value(kEnvelopeKey);
+    if (!value.isString())
+        throw EnvelopeError("encryptdata is not a text");
+    const QString text = rebuild(value.toString());
+    for (QChar c : text)
+        if (c.unicode() > 0x7f)
+            throw EnvelopeError("encryptdata is not Base64");
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw EnvelopeError("encryptdata is not Base64");
+    const QByteArray &bytes = *decoded;
+    const int head = kIvLength + kMacLength;
+    if (bytes.size() < head + kBlockLength || (bytes.size() - head) % kBlockLength != 0)
+        throw EnvelopeError("encryptdata has no whole cipher blocks");
+
+    const QByteArray iv = bytes.left(kIvLength);
+    result.receivedMac = bytes.mid(kIvLength, kMacLength);
+    const QByteArray plainBytes = aesCbc(false, m_secret, iv, bytes.mid(head));
+    // Malformed UTF-8 becomes U+FFFD, and the MAC then tells.
+    const QString plain = QString::fromUtf8(plainBytes);
+    result.computedMac = hmacSha256(m_secret, plain.toUtf8());
+
+    if (!listEquals(result.computedMac, result.receivedMac)) {
+        result.macMismatch = true;
+        result.object = QJsonObject{{QStringLiteral("err"), -1}};
+        return result;
+    }
+    QJsonParseError perr;
+    const QJsonDocument doc = QJsonDocument::fromJson(plain.toUtf8(), &perr);
+    if (perr.error != QJsonParseError::NoError || !doc.isObject())
+        throw EnvelopeError("the opened body is not a JSON object");
+    result.object = doc.object();
+    return result;
+}
+
+QString Envelope::rebuild(const QString &text) const
+{
+    if (text.size() < kRebuildWindow)
+        throw EnvelopeError("encryptdata is shorter than 64 characters");
+    QString out = text;
+    for (const auto &[i, j] : m_swaps)
+        std::swap(out[i], out[j]);
+    return out;
+}
+
+QString Envelope::randomString()
+{
+    QString out;
+    out.reserve(kRandomLength);
+    unsigned char pool[32];
+    while (out.size() < kRandomLength) {
+        if (RAND_bytes(pool, sizeof pool) != 1)
+            throw EnvelopeError("the random source failed");
+        for (unsigned char b : pool) {
+            if (b >= kUnbiasedLimit)
+                continue;
+            out.append(QLatin1Char(kAlphabet[b % kAlphabetSize]));
+            if (out.size() == kRandomLength)
+                break;
+        }
+    }
+    return out;
+}
+
+bool Envelope::listEquals(const QByteArray &a, const QByteArray &b)
+{
+    return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
+QString Envelope::bytesText(const QByteArray &bytes)
+{
+    QStringList parts;
+    parts.reserve(bytes.size());
+    for (char c : bytes)
+        parts.append(QString::number(static_cast<unsigned char>(c)));
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace qx
