@@ -1,5 +1,7 @@
 #pragma once
 
+#include "envelope.h"
+#include "http_client.h"
 #include "state.h"
 
 #include <QCoroTask>
@@ -111,9 +113,53 @@ public:
     bool noQuotaTraffic() const;
     bool canConnect() const;
 
-    // ---- refresh cycle -----------------------------------------------------
+    // ==== service client: HTTP clients, headers, failure reporting ==========
+    // Time-outs of every client the factories build.
+    HttpTimeouts httpTimeouts;
+    // A new client with the base URL, time-outs and common headers only.
+    HttpClient getDioBase() const;
+    // getDioBase() plus the token check and bearer header, the sealed request
+    // body, the opened answer and the failure handling.
+    HttpClient getDio();
+
+    // ==== payload envelope ==================================================
+    Envelope payloadCipher = Envelope::fromSettings();
+    // Seals `body` under a fresh initialisation vector.
+    QJsonObject api_v1_encrypt(const QJsonObject &body) const;
+    // The opened object; `body` itself when it is no envelope; {"err": -1}
+    // when the MAC does not match. Throws EnvelopeError when it cannot open.
+    QJsonObject api_v1_decrypt(const QJsonObject &body) const;
+    static QString RandomString();
+    QString _rebuild(const QString &text) const;
+    static bool listEquals(const QByteArray &a, const QByteArray &b);
+
+    // ==== access tokens =====================================================
+    // True when an access token may be used (fresh, refreshed, or kept after
+    // a failed refresh). Transport failures of the refresh pass on.
+    QCoro::Task<bool> ensureAuth();
+    // POST /token/refresh/; false only when the refresh token was refused.
+    QCoro::Task<bool> update_accessToken();
+    static constexpr int kTokenRetryDelayMs = 1000;
+
+    // ==== refresh cycle =====================================================
     // The whole cycle; fails with the first failure of its steps.
     QCoro::Task<> update();
+    // Fetches the user record; with `force` false, not within 30 minutes of
+    // the last fetch.
+    QCoro::Task<> update_userInfo(bool force = true);
+    QCoro::Task<> update_IPInfo();
+    // Local sign-out: empties the token pair, keeps only the e-mail.
+    void do_logout();
+    static constexpr qint64 kUserInfoFreshMinutes = 30;
+
+    // ==== device identity ===================================================
+    // {device_id, package, version, buildNumber} for analytics events.
+    QJsonObject deviceInfoMin() const;
+    // Collects the device record, stores it and registers it under the time
+    // rule; adopts the user record the service returns for a bound device.
+    QCoro::Task<> update_deviceInfo();
+    static constexpr qint64 kRegisterAgainMinutes = 3;
+    static constexpr qint64 kRegisterEveryHours = 720;
 
     // ---- display helpers that read the model --------------------------------
     QString dayStr() const;

@@ -1,0 +1,32 @@
+// The model's side of the payload envelope: every sealed body gets its own
+// initialisation vector, and a MAC that does not match is logged and answered
+// with {"err": -1}.
+#include "data_model.h"
+
+#include "logger/logger.h"
+
+namespace qx {
+
+QJsonObject DataModel::api_v1_encrypt(const QJsonObject &body) const
+{
+    // A fresh vector per envelope: one vector for a whole process would let
+    // equal leading blocks of two bodies show through.
+    return payloadCipher.seal(body, RandomString().toLatin1());
+}
+
+QJsonObject DataModel::api_v1_decrypt(const QJsonObject &body) const
+{
+    const Envelope::Opened opened = payloadCipher.open(body);
+    if (opened.macMismatch)
+        logger().error(QStringLiteral("be careful, ") + Envelope::bytesText(opened.computedMac) + QStringLiteral(" != ")
+                       + Envelope::bytesText(opened.receivedMac));
+    return opened.object;
+}
+
+QString DataModel::RandomString() { return Envelope::randomString(); }
+
+QString DataModel::_rebuild(const QString &text) const { return payloadCipher.rebuild(text); }
+
+bool DataModel::listEquals(const QByteArray &a, const QByteArray &b) { return Envelope::listEquals(a, b); }
+
+} // namespace qx

@@ -1,0 +1,47 @@
+#include "http_tls.h"
+
+#include "logger/logger.h"
+
+#include <QFileInfo>
+#include <QSslCertificate>
+
+namespace qx {
+
+namespace {
+// The CA file read last, kept while the file stays the same.
+struct CachedCa {
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    QList<QSslCertificate> certificates;
+};
+} // namespace
+
+QSslConfiguration serviceSslConfiguration(const QString &caFile)
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (caFile.isEmpty())
+        return config;
+
+    static CachedCa cache;
+    const QFileInfo info(caFile);
+    if (cache.path != caFile || cache.modified != info.lastModified() || cache.size != info.size()) {
+        cache = {caFile, info.lastModified(), info.size(), {}};
+        const auto found = QSslCertificate::fromPath(caFile, QSsl::Pem);
+        if (found.isEmpty())
+            logger().error(QVariantList{QStringLiteral("service_ca_file not usable"), caFile});
+        else
+            cache.certificates = {found.first()};
+    }
+    if (!cache.certificates.isEmpty()) {
+        auto cas = config.caCertificates();
+        if (cas.isEmpty())
+            cas = QSslConfiguration::systemCaCertificates();
+        cas += cache.certificates;
+        config.setCaCertificates(cas);
+    }
+    return config;
+}
+
+} // namespace qx

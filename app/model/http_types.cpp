@@ -1,0 +1,62 @@
+// The values that pass between the service clients and their callers.
+#include "http_client.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+namespace qx {
+
+QString httpFailureKindName(HttpFailureKind kind)
+{
+    switch (kind) {
+    case HttpFailureKind::connectionTimeout: return QStringLiteral("connectionTimeout");
+    case HttpFailureKind::sendTimeout: return QStringLiteral("sendTimeout");
+    case HttpFailureKind::receiveTimeout: return QStringLiteral("receiveTimeout");
+    case HttpFailureKind::badResponse: return QStringLiteral("badResponse");
+    case HttpFailureKind::cancel: return QStringLiteral("cancel");
+    case HttpFailureKind::connectionError: return QStringLiteral("connectionError");
+    case HttpFailureKind::unknown: return QStringLiteral("unknown");
+    }
+    return QStringLiteral("unknown");
+}
+
+HttpFailure::HttpFailure(HttpFailureKind kind, const QString &message, const QString &path)
+    : std::runtime_error((httpFailureKindName(kind) + QStringLiteral(": ") + message).toStdString())
+    , m_kind(kind)
+    , m_message(message)
+    , m_path(path)
+{
+}
+
+QVariantList HttpFailure::logEntry(const QString &context) const
+{
+    const QString label = context.isEmpty() ? kindName() : context + QLatin1Char(' ') + kindName();
+    return {label, m_message};
+}
+
+QJsonValue decodeAnswerBody(const QByteArray &contentType, const QByteArray &body, bool *isJson)
+{
+    *isJson = false;
+    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+    const bool declared = mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
+    if (declared && !body.trimmed().isEmpty()) {
+        // Wrapped in an array so that a bare value at the top parses too.
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &error);
+        if (error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1) {
+            *isJson = true;
+            return doc.array().first();
+        }
+    }
+    // A body that claims JSON and is not stays text: the callers find no
+    // object in it and keep what they have.
+    return QString::fromUtf8(body);
+}
+
+QString pathValue(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+} // namespace qx

@@ -1,0 +1,52 @@
+#include "jwt.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+
+namespace qx {
+
+namespace {
+constexpr qint64 kSecondsPerHour = 3600;
+} // namespace
+
+std::optional<QJsonObject> jwtPayload(const QString &token)
+{
+    const QStringList parts = token.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    QByteArray middle = parts.at(1).toLatin1();
+    while (middle.size() % 4 != 0)
+        middle.append('=');
+    const auto decoded = QByteArray::fromBase64Encoding(
+        middle, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(*decoded);
+    if (!doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+std::optional<QDateTime> jwtExpiry(const QString &token)
+{
+    const auto payload = jwtPayload(token);
+    if (!payload)
+        return std::nullopt;
+    const QJsonValue exp = payload->value(QStringLiteral("exp"));
+    if (!exp.isDouble())
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(qint64(exp.toDouble()), Qt::UTC);
+}
+
+bool jwtExpired(const QString &token, const QDateTime &now)
+{
+    const auto expiry = jwtExpiry(token);
+    return expiry && now > *expiry;
+}
+
+qint64 wholeHoursBetween(const QDateTime &from, const QDateTime &to)
+{
+    return from.secsTo(to) / kSecondsPerHour;
+}
+
+} // namespace qx

@@ -1,0 +1,101 @@
+// The two client factories of the model and the steps that getDio() adds:
+// token check and bearer header, sealed request body, opened answer, and the
+// handling of requests that failed without an answer.
+#include "data_model.h"
+
+#include "common_headers.h"
+#include "logger/logger.h"
+#include "platform/seams.h"
+#include "startup_info.h"
+
+#include <QPointer>
+
+#include <cstdio>
+
+namespace qx {
+
+namespace {
+constexpr auto kFailureReportPath = "/logerror/?deviceid=";
+
+QCoro::Task<HttpRequest> requestStep(QPointer<DataModel> model, HttpRequest req)
+{
+    if (!model)
+        throw std::runtime_error("the model is gone");
+    if (isExemptPath(req.path)) {
+        logger().debug(QStringLiteral("Need Not Authorization header for login api ") + req.path);
+    } else {
+        // A failed token refresh fails this request before it is sent.
+        const bool usable = co_await model->ensureAuth();
+        if (!model)
+            throw std::runtime_error("the model is gone");
+        if (!usable)
+            logger().debug(QStringLiteral("await ensureAuth() return False"));
+        const QJsonValue token = model->userJWT().value(QStringLiteral("access_token"));
+        const QString bearer = token.isString() ? token.toString() : QStringLiteral("null");
+        req.headers.append({"Authorization", QByteArray("Bearer ") + bearer.toUtf8()});
+    }
+    if (req.body)
+        req.body = model->api_v1_encrypt(*req.body);
+    co_return req;
+}
+
+HttpResponse responseStep(const QPointer<DataModel> &model, HttpResponse response)
+{
+    if (model && response.isObject())
+        response.data = model->api_v1_decrypt(response.data.toObject());
+    return response;
+}
+
+QCoro::Task<> errorStep(QPointer<DataModel> model, HttpFailure failure)
+{
+    std::fprintf(stdout, "Http Error: %s\n", qPrintable(failure.kindName()));
+    std::fflush(stdout);
+    switch (failure.kind()) {
+    case HttpFailureKind::connectionTimeout:
+    case HttpFailureKind::sendTimeout:
+    case HttpFailureKind::receiveTimeout:
+    case HttpFailureKind::connectionError:
+    case HttpFailureKind::unknown:
+        logger().error(failure.logEntry());
+        co_return;
+    case HttpFailureKind::badResponse:
+    case HttpFailureKind::cancel:
+        break;
+    }
+    if (!model)
+        co_return;
+    const QJsonValue id = model->deviceInfo().value(QStringLiteral("deviceid"));
+    const QString path = QLatin1String(kFailureReportPath) + pathValue(id.isString() ? id.toString() : QStringLiteral("unknown"))
+        + QStringLiteral("&catch=") + pathValue(QString::fromUtf8(failure.what()));
+    try {
+        co_await model->getDioBase().get(path);
+    } catch (...) {
+        // the report is only a courtesy to the service
+    }
+}
+} // namespace
+
+HttpClient DataModel::getDioBase() const
+{
+    HttpClient::Options options;
+    options.baseUrl = serviceBaseUrl();
+    options.timeouts = httpTimeouts;
+    options.maxRedirects = kMaxRedirects;
+    options.headers = commonHeaders(deviceInfo());
+    options.caFile = seams::buildSettings().serviceCaFile();
+    return HttpClient(std::move(options));
+}
+
+HttpClient DataModel::getDio()
+{
+    HttpClient client = getDioBase();
+    const QPointer<DataModel> self(this);
+    // Plain lambdas that hand over to free coroutines: nothing a coroutine
+    // needs lives in a closure.
+    client.setSteps([self](HttpRequest r) { return requestStep(self, std::move(r)); },
+                    [self](HttpResponse r) { return responseStep(self, std::move(r)); },
+                    [self](HttpFailure f) { return errorStep(self, std::move(f)); });
+    return client;
+}
+
+} // namespace qx

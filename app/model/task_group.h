@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <exception>
+#include <vector>
+
+namespace qx {
+
+// Waits for tasks that were started together (a task starts when it is
+// created, so create them in the order they should start). Every task runs
+// to its end; afterwards the first failure, in the order given, is thrown.
+template <typename... Tasks>
+QCoro::Task<> awaitAll(Tasks... tasks)
+{
+    std::vector<QCoro::Task<>> list;
+    (list.push_back(std::move(tasks)), ...);
+    std::exception_ptr first;
+    for (auto &task : list) {
+        try {
+            co_await task;
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+} // namespace qx
