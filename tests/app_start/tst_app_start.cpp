@@ -62,10 +62,11 @@ private Q_SLOTS:
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(QUARNIX_APP_BINARY, {});
         QVERIFY(app.waitForStarted());
+        const qint64 pid = app.processId();
         QTRY_VERIFY_WITH_TIMEOUT(box.log().contains("Home skin FitnessApp shown"), kStartTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(box.log().contains("init update() done"), kStartTimeoutMs);
 
-        ::kill(pid_t(app.processId()), SIGTERM);
+        ::kill(pid_t(pid), SIGTERM);
         QVERIFY(app.waitForFinished(10000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
@@ -75,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(box.logFile().endsWith(".app.running." + QDate::currentDate().toString("yyyy-MM-dd") + ".log"));
         QVERIFY(console.contains(": HEAD"));
         QVERIFY2(log.contains("WARNING Failed to init firebase DefaultFirebaseOptions have not been configured for linux"), qPrintable(log));
-        QVERIFY(log.contains(QString("INFO main():%1 is running. OS: linux ").arg(app.processId())));
+        QVERIFY(log.contains(QString("INFO main():%1 is running. OS: linux ").arg(pid)));
         QVERIFY(log.contains(" MB."));
         QVERIFY(log.contains("screen: 400x800."));
         QVERIFY(log.contains("INFO init update() start"));

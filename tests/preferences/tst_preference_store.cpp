@@ -14,6 +14,7 @@
 
 using namespace qx;
 
+#ifndef Q_MOC_RUN // moc takes "struct stat" for a class of its own
 namespace {
 mode_t modeOf(const QString &path)
 {
@@ -22,6 +23,7 @@ mode_t modeOf(const QString &path)
     return st.st_mode & 0777;
 }
 } // namespace
+#endif
 
 class TestPreferenceStore : public QObject {
     Q_OBJECT
