@@ -40,8 +40,15 @@ void LatencyProbe::start(const QList<QString> &addresses)
         m_targets.append(target);
         ++m_open;
     }
-    if (m_sendQueue.empty())
+    if (m_sendQueue.empty()) {
+        // Nothing new: a caller waiting for the end of the round still gets it.
+        if (!m_running)
+            QTimer::singleShot(0, this, [this] {
+                if (!m_running)
+                    emit finished();
+            });
         return;
+    }
     m_running = true;
     // Reports always come from the event loop, never from inside start().
     if (!m_waitingWritable && !m_sendTimer.isActive())

@@ -18,7 +18,8 @@ namespace qx {
 //   answered       replied({rttUs})            summarized({errors: []})
 //   no answer      replied({error: TimedOut})  summarized({errors: [TimedOut]})
 //   unreachable    replied({error: ...})       summarized({errors: [...]})
-// finished() follows the last summary of a round. An address given twice is
+// finished() follows the last summary of a round (and comes on its own for a
+// round with no addresses). An address given twice is
 // probed once. Deleting the probe stops the round without further reports;
 // from inside one of its own signals, delete it with deleteLater().
 class LatencyProbe : public QObject {

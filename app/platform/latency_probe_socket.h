@@ -1,29 +1,10 @@
 #pragma once
 
-#include "latency_probe_transport.h"
+#include "latency_probe_packet.h"
 
-#include <QByteArrayView>
 #include <QSocketNotifier>
 
 namespace qx {
-
-// What one received ICMP packet says about our echo requests.
-struct IcmpMessage {
-    enum class Kind { EchoReply, Unreachable, TimeExceeded };
-    Kind kind = Kind::EchoReply;
-    quint16 identifier = 0;
-    quint16 sequence = 0;
-    Ipv4 peer = 0; // replies: who answered; errors: where our request was going
-};
-
-// Reads a packet as a raw ICMP socket delivers it (IPv4 header first) or as
-// a datagram ICMP socket does (ICMP header first, `source` from the socket).
-// Anything that is not an echo reply or an error about one of our echo
-// requests, or is cut short, yields nothing.
-std::optional<IcmpMessage> parseIcmpPacket(QByteArrayView packet, bool withIpHeader, Ipv4 source = 0);
-
-// An echo request with the given fields and checksum.
-QByteArray icmpEchoRequest(quint16 identifier, quint16 sequence);
 
 // Echo requests through one ICMP socket: unprivileged datagram or raw.
 class IcmpSocketTransport final : public EchoTransport {

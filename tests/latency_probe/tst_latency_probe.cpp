@@ -252,6 +252,15 @@ private slots:
         QCOMPARE(s.tried.size(), 2);
     }
 
+    void emptyRoundStillFinishes()
+    {
+        ScriptedProbe s;
+        s.probe.start({});
+        QVERIFY(s.recorder.waitFinished(1000));
+        QCOMPARE(s.recorder.finished, 1);
+        QVERIFY(s.tried.isEmpty()); // no socket opened for nothing
+    }
+
     void fallbackOrder_data()
     {
         QTest::addColumn<QList<PingMethod>>("refused");
