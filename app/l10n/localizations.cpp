@@ -1,100 +1,133 @@
+// Installing the text tables and reading texts from them.
 #include "localizations.h"
 
-#include <QCoreApplication>
-#include <QTranslator>
+#include "logger/logger.h"
 
-#include <memory>
-#include <vector>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTranslator>
 
 namespace qx::l10n {
 
 namespace {
-std::vector<std::unique_ptr<QTranslator>> g_installed;
 
-QString languageOf(const QLocale &locale)
-{
-    // QLocale already maps deprecated codes such as "in" to their
-    // replacement ("id").
-    return QLocale::languageToCode(locale.language());
-}
+constexpr auto kResourcePrefix = ":/i18n/localizations_";
+constexpr auto kFallbackTable = "en";
+constexpr auto kChineseTable = "zh";
+constexpr auto kSimplifiedChineseTable = "zh_CN";
 
-bool load(QTranslator &t, const QString &table)
-{
-    return t.load(QStringLiteral(":/i18n/localizations_") + table + QStringLiteral(".qm"));
-}
-} // namespace
+// Owned by the application object, so they go with it.
+QList<QPointer<QTranslator>> g_installed;
+QString g_installedTable;
 
-const QStringList &languageCodes()
+void uninstallAll()
 {
-    static const QStringList codes{
-        QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("es"),
-        QStringLiteral("fa"), QStringLiteral("fr"), QStringLiteral("id"), QStringLiteral("ja"),
-        QStringLiteral("ms"), QStringLiteral("pt"), QStringLiteral("ru"), QStringLiteral("th"),
-        QStringLiteral("tl"), QStringLiteral("uk"), QStringLiteral("vi"), QStringLiteral("zh")};
-    return codes;
-}
-
-QList<QLocale> screenLocales()
-{
-    QList<QLocale> out;
-    for (const QString &code : languageCodes())
-        out << QLocale(code);
-    return out;
-}
-
-QList<QLocale> supportedLocales()
-{
-    QList<QLocale> out = screenLocales();
-    out << QLocale(QLocale::Chinese, QLocale::China);
-    return out;
-}
-
-bool isSupported(const QLocale &locale)
-{
-    return languageCodes().contains(languageOf(locale));
-}
-
-QString tableFor(const QLocale &locale)
-{
-    const QString language = languageOf(locale);
-    if (!languageCodes().contains(language))
-        return {};
-    if (language == QLatin1String("zh") && locale.territory() == QLocale::China)
-        return QStringLiteral("zh_CN");
-    return language;
-}
-
-bool install(const QLocale &locale)
-{
-    for (auto &t : g_installed)
-        QCoreApplication::removeTranslator(t.get());
+    for (const QPointer<QTranslator> &t : std::as_const(g_installed)) {
+        if (t) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
     g_installed.clear();
+    g_installedTable.clear();
+}
 
-    QString table = tableFor(locale);
-    if (table.isEmpty())
-        table = QStringLiteral("en");
-    // Later translators are asked first: English is the last resort.
-    QStringList chain{QStringLiteral("en")};
-    if (table == QLatin1String("zh_CN"))
-        chain << QStringLiteral("zh");
+// The tables to install, bottom first: Qt asks the last installed first.
+QStringList chainFor(const QString &table)
+{
+    QStringList chain{QLatin1String(kFallbackTable)};
+    if (table == QLatin1String(kSimplifiedChineseTable))
+        chain << QLatin1String(kChineseTable);
     if (!chain.contains(table))
         chain << table;
+    return chain;
+}
+
+bool installTable(const QString &table)
+{
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    uninstallAll();
     bool ok = true;
-    for (const QString &name : chain) {
-        auto t = std::make_unique<QTranslator>();
-        if (!load(*t, name)) {
+    for (const QString &name : chainFor(table)) {
+        auto *t = new QTranslator(app);
+        const QString path = QLatin1String(kResourcePrefix) + name + QStringLiteral(".qm");
+        if (!t->load(path) || !QCoreApplication::installTranslator(t)) {
+            logger().warning(QStringLiteral("l10n: cannot load text table ") + path);
+            delete t;
             ok = false;
             continue;
         }
-        QCoreApplication::installTranslator(t.get());
-        g_installed.push_back(std::move(t));
+        g_installed << t;
     }
+    if (ok)
+        g_installedTable = table;
     return ok;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+QString tableOrFallback(const QString &table)
+{
+    return table.isEmpty() ? QString::fromLatin1(kFallbackTable) : table;
+}
+
+} // namespace
+
+bool install(const QLocale &locale)
+{
+    return installTable(tableOrFallback(tableFor(locale)));
+}
+
+bool install(const QString &localeName)
+{
+    return installTable(tableOrFallback(tableFor(localeName)));
+}
+
+QString installedTable()
+{
+    return g_installedTable;
 }
 
 QString text(const char *key)
 {
     return qtTrId(key);
+}
+
+QString message(const char *key, const QStringList &args)
+{
+    return fillPlaceholders(qtTrId(key), args);
+}
+
+QString fillPlaceholders(const QString &text, const QStringList &args)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'%' || i + 1 >= text.size() || !isAsciiDigit(text.at(i + 1))) {
+            out += c;
+            continue;
+        }
+        // %1 ... %99, as QString::arg() numbers them.
+        qsizetype end = i + 1;
+        int number = 0;
+        while (end < text.size() && end < i + 3 && isAsciiDigit(text.at(end))) {
+            number = number * 10 + text.at(end).digitValue();
+            ++end;
+        }
+        if (number >= 1 && number <= args.size()) {
+            out += args.at(number - 1);
+            i = end - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace qx::l10n
