@@ -159,7 +159,7 @@ Ihre Internet-IP ist anonym</translation>
     </message>
     <message id="reset_time">
         <source>reset time</source>
-        <translation>Zurücksetzung am</translation>
+        <translation>Rücksetzzeit</translation>
     </message>
     <message id="selected">
         <source>Selected</source>
