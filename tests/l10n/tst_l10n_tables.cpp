@@ -135,6 +135,20 @@ private slots:
         QCOMPARE(ts.messages.value(QStringLiteral("title")).translation, QStringLiteral("Quarnix VPN"));
     }
 
+    // What the application reads, after the build compiled the table into
+    // its resources, is what the source table says, key by key.
+    void compiledTableMatchesSource_data() { addTableRows(); }
+    void compiledTableMatchesSource()
+    {
+        QFETCH(QString, table);
+        const TsFile ts = readTs(tsPath(table));
+        QVERIFY2(ts.error.isEmpty(), qPrintable(ts.error));
+        QVERIFY(qx::l10n::install(table));
+        QCOMPARE(qx::l10n::installedTable(), table);
+        for (auto it = ts.messages.cbegin(); it != ts.messages.cend(); ++it)
+            QCOMPARE(qx::l10n::text(it.key().toUtf8().constData()), it.value().translation);
+    }
+
     void lreleaseAcceptsTable_data() { addTableRows(); }
     void lreleaseAcceptsTable()
     {
