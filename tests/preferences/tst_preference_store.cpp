@@ -67,7 +67,7 @@ private Q_SLOTS:
     void corruptFileIsMovedAside_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("torn JSON") << QByteArray(R"({"userInfo":"{\"email\":)");
+        QTest::newRow("torn JSON") << QByteArray("{\"userInfo\":\"{\\\"email\\\":");
         QTest::newRow("not an object") << QByteArray("[1,2,3]");
         QTest::newRow("binary") << QByteArray("\x00\xff\x10garbage", 10);
     }
