@@ -1,0 +1,273 @@
+// The Linux backend against recorded nmcli and dpkg-query output.
+#include "await_task.h"
+#include "nm_secret_agent.h"
+#include "private_file.h"
+#include "zephyx_vpn_linux.h"
+
+#include "platform/seams.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace zephyx;
+
+Q_DECLARE_METATYPE(zephyx::ZephyxVpnState)
+
+namespace {
+constexpr auto kProfile = "auto.vpn.quarnixvpn";
+constexpr auto kPassword = "pa ss'w\"ord;$(x)";
+constexpr auto kCertificate = "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----";
+
+qx::CommandResult ok(const QByteArray &out = {}, int exitCode = 0)
+{
+    qx::CommandResult r;
+    r.started = true;
+    r.exitCode = exitCode;
+    r.stdOut = out;
+    return r;
+}
+
+ConnectArgs args()
+{
+    return {QStringLiteral("203.0.113.7"), QStringLiteral("alice@example.org"), QLatin1String(kPassword),
+            QStringLiteral("ignored on Linux"), QStringLiteral("9000"), QStringLiteral("vpn.example"),
+            QLatin1String(kCertificate)};
+}
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
+
+class TestZephyxVpnLinux : public QObject {
+    Q_OBJECT
+    qx::FakeCommandRunner m_runner;
+    std::unique_ptr<ZephyxVpnLinuxPlugin> m_plugin;
+
+private slots:
+    void initTestCase()
+    {
+        // Keep the secret agent off any real system bus.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zephyx-test-bus");
+        qx::seams::setCommandRunner(&m_runner);
+    }
+    void init()
+    {
+        m_runner.clearCalls();
+        m_runner.setHandler({});
+        QFile::remove(certificateFilePath());
+        m_plugin = std::make_unique<ZephyxVpnLinuxPlugin>();
+        m_plugin->setProfileName(QLatin1String(kProfile));
+    }
+    void cleanupTestCase() { qx::seams::setCommandRunner(nullptr); }
+
+    void stateFromWholeFieldValues_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<ZephyxVpnState>("state");
+        QTest::newRow("up") << 0
+                            << "GENERAL.STATE:                          activated\n"
+                               "GENERAL.VPN:                            yes\n"
+                               "VPN.VPN-STATE:                          5 - VPN connected\n"
+                            << ZephyxVpnState::connected;
+        QTest::newRow("going down") << 0
+                                    << "GENERAL.STATE:                          deactivated\n"
+                                       "GENERAL.VPN:                            yes\n"
+                                       "VPN.VPN-STATE:                          7 - VPN disconnected\n"
+                                    << ZephyxVpnState::disconnected;
+        QTest::newRow("vpn failed while still activated") << 0
+                                    << "GENERAL.STATE:                          activated\n"
+                                       "VPN.VPN-STATE:                          6 - VPN connection failed\n"
+                                    << ZephyxVpnState::disconnected;
+        QTest::newRow("connected without activated") << 0
+                                    << "VPN.VPN-STATE:                          5 - VPN connected\n"
+                                    << ZephyxVpnState::disconnected;
+        QTest::newRow("authenticating") << 0
+                                        << "GENERAL.STATE:                          activating\n"
+                                           "VPN.VPN-STATE:                          2 - VPN connecting (need authentication)\n"
+                                        << ZephyxVpnState::connecting;
+        QTest::newRow("getting ip") << 0
+                                    << "GENERAL.STATE:                          activating\n"
+                                       "VPN.VPN-STATE:                          4 - VPN connecting (getting IP configuration)\n"
+                                    << ZephyxVpnState::connecting;
+        QTest::newRow("activating before vpn fields") << 0 << "GENERAL.STATE:                          activating\n"
+                                                      << ZephyxVpnState::connecting;
+        QTest::newRow("not active") << 0 << "" << ZephyxVpnState::disconnected;
+        QTest::newRow("no such profile") << 10 << "GENERAL.STATE: activated\nVPN.VPN-STATE: 5 - VPN connected\n"
+                                         << ZephyxVpnState::disconnected;
+        QTest::newRow("value mentions a field") << 0
+                                                << "GENERAL.NAME:                           activated connecting\n"
+                                                   "GENERAL.STATE:                          deactivated\n"
+                                                << ZephyxVpnState::disconnected;
+    }
+    void stateFromWholeFieldValues()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(ZephyxVpnState, state);
+        m_runner.setHandler([&](const QString &, const QStringList &) { return ok(output.toUtf8(), exitCode); });
+        QCOMPARE(awaitTask(m_plugin->currentState()), state);
+        QCOMPARE(m_runner.calls().size(), 1);
+        QCOMPARE(m_runner.calls()[0].program, QStringLiteral("env"));
+        QCOMPARE(m_runner.calls()[0].arguments,
+                 QStringList({"LC_ALL=C", "LANG=C", "nmcli", "-f", "active", "connection", "show", "id", kProfile}));
+    }
+
+    void preparedCountsTheFivePackages_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("prepared");
+        const QString all = "ii \tstrongswan\nii \tcharon-cmd\nii \tstrongswan-swanctl\n"
+                            "iU \tlibstrongswan-extra-plugins\nii \tnetwork-manager-strongswan\n";
+        QTest::newRow("all five") << all << 0 << true;
+        QTest::newRow("one missing") << QString(all).replace("ii \tcharon-cmd\n", "") << 1 << false;
+        QTest::newRow("one removed, config kept") << QString(all).replace("ii \tcharon-cmd", "rc \tcharon-cmd") << 0 << false;
+        QTest::newRow("one half-installed") << QString(all).replace("ii \tstrongswan\n", "iH \tstrongswan\n") << 0 << false;
+        QTest::newRow("error flag") << QString(all).replace("ii \tstrongswan\n", "iiR\tstrongswan\n") << 0 << false;
+        QTest::newRow("twice, two architectures")
+            << QString(all).replace("ii \tcharon-cmd\n", "ii \tstrongswan\n") << 0 << false;
+        QTest::newRow("query failed") << all << 2 << false;
+    }
+    void preparedCountsTheFivePackages()
+    {
+        QFETCH(QString, output);
+        QFETCH(int, exitCode);
+        QFETCH(bool, prepared);
+        m_runner.setHandler([&](const QString &, const QStringList &) { return ok(output.toUtf8(), exitCode); });
+        QCOMPARE(awaitTask(m_plugin->prepared()), prepared);
+        QCOMPARE(awaitTask(m_plugin->prepare()), prepared);
+        QCOMPARE(m_runner.calls()[0].program, QStringLiteral("dpkg-query"));
+        QCOMPARE(m_runner.calls()[0].arguments,
+                 QStringList({"-W", "-f", "${db:Status-Abbrev}\\t${Package}\\n", "strongswan", "charon-cmd",
+                              "strongswan-swanctl", "libstrongswan-extra-plugins", "network-manager-strongswan"}));
+    }
+
+    void connectRunsNmcliWithArgumentLists_data()
+    {
+        QTest::addColumn<QByteArray>("existing");
+        QTest::addColumn<bool>("adds");
+        QTest::newRow("first connect") << QByteArray("Wired connection 1\nauto.vpn.quarnixvpn-old\n") << true;
+        QTest::newRow("profile exists") << QByteArray("Wired connection 1\nauto.vpn.quarnixvpn\n") << false;
+    }
+    void connectRunsNmcliWithArgumentLists()
+    {
+        QFETCH(QByteArray, existing);
+        QFETCH(bool, adds);
+        m_runner.setHandler([&](const QString &, const QStringList &a) {
+            return a.contains("show") ? ok(existing) : ok();
+        });
+        awaitTask(m_plugin->connectIkev2EAP(args()));
+
+        const QString cert = certificateFilePath();
+        QList<QStringList> expected{{"-t", "-f", "NAME", "connection", "show"}};
+        if (adds)
+            expected << QStringList{"connection", "add", "type", "vpn", "vpn-type", "strongswan", "ifname", "*",
+                                    "con-name", kProfile};
+        expected << QStringList{"connection", "modify", "id", kProfile, "vpn.data",
+                                "address = 203.0.113.7, certificate = " + cert
+                                    + ", encap = yes, ipcomp = yes, method = eap, password-flags = 1, proposal = no, "
+                                      "remote-identity = vpn.example, server-port = 9000, user = alice@example.org, "
+                                      "virtual = yes"}
+                 << QStringList{"connection", "modify", "id", kProfile, "vpn.user-name", "alice@example.org"}
+                 << QStringList{"connection", "up", "id", kProfile};
+        QCOMPARE(m_runner.calls().size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(m_runner.calls()[i].program, QStringLiteral("nmcli"));
+            QCOMPARE(m_runner.calls()[i].arguments, expected[i]);
+        }
+        for (const auto &call : m_runner.calls())
+            for (const QString &a : call.arguments)
+                QVERIFY2(!a.contains(QLatin1String(kPassword)) && !a.contains("pa ss"), qPrintable(a));
+        // The agent holds it instead, for our connection's "vpn" setting only.
+        const NmSettings ours{{"connection", QVariantMap{{"id", kProfile}}}};
+        const auto secrets = m_plugin->secretAgent()->secretsFor(ours, "vpn");
+        using StringMap = QMap<QString, QString>;
+        const StringMap handed = secrets.value("vpn").value("secrets").value<StringMap>();
+        QCOMPARE(handed.value("password"), QLatin1String(kPassword));
+        QVERIFY(m_plugin->secretAgent()->secretsFor(ours, "802-1x").isEmpty());
+        QVERIFY(m_plugin->secretAgent()->secretsFor({{"connection", QVariantMap{{"id", "other"}}}}, "vpn").isEmpty());
+    }
+
+    void connectRefusesValuesThatReshapeVpnData_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("extra item in user") << "username" << "alice, address = 198.51.100.66";
+        QTest::newRow("equals in remote id") << "remoteid" << "a=b";
+        QTest::newRow("backslash in server") << "server" << "203.0.113.7\\";
+        QTest::newRow("new line in port") << "port" << "9000\nvirtual = no";
+    }
+    void connectRefusesValuesThatReshapeVpnData()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        ConnectArgs a = args();
+        if (field == "username") a.username = value;
+        if (field == "remoteid") a.remoteid = value;
+        if (field == "server") a.server = value;
+        if (field == "port") a.port = value;
+        awaitTask(m_plugin->connectIkev2EAP(a));
+        QVERIFY(m_runner.calls().isEmpty());
+    }
+
+    void certificateFileIsPrivateAndKeptWhenEqual()
+    {
+        const QString path = certificateFilePath();
+        QVERIFY(path.startsWith(qx::seams::dataDir()));
+        QVERIFY(QFileInfo(path).absolutePath() != QFileInfo(qx::seams::tempDir()).absoluteFilePath());
+
+        awaitTask(m_plugin->connectIkev2EAP(args()));
+        QCOMPARE(readAll(path), QLatin1String(kCertificate));
+        constexpr auto kOwnerGroupOther = 0xf0ff; // not the "current user" bits
+        QCOMPARE(QFileInfo(path).permissions() & kOwnerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+
+        // Same certificate apart from surrounding white space: left alone.
+        const QString padded = "\n  " + QLatin1String(kCertificate) + "\n\n";
+        QVERIFY(writePrivateTextIfChanged(path, "other"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(padded.toUtf8());
+        f.close();
+        awaitTask(m_plugin->connectIkev2EAP(args()));
+        QCOMPARE(readAll(path), padded);
+
+        // Another certificate, or none: rewritten.
+        ConnectArgs without = args();
+        without.certificate.reset();
+        awaitTask(m_plugin->connectIkev2EAP(without));
+        QCOMPARE(readAll(path), QString());
+    }
+
+    void disconnectAndErrorState()
+    {
+        awaitTask(m_plugin->disconnect());
+        QCOMPARE(m_runner.calls().size(), 1);
+        QCOMPARE(m_runner.calls()[0].arguments, QStringList({"connection", "down", "id", kProfile}));
+        QCOMPARE(awaitTask(m_plugin->charonErrorState()), std::optional(CharonErrorState::NO_ERROR));
+    }
+
+    void connectionNamesUndoTerseEscapes()
+    {
+        QCOMPARE(linux_backend::connectionNames("a\\:b\nc\\\\d\n\nplain\n"), QStringList({"a:b", "c\\d", "plain"}));
+    }
+
+    void listeningWithoutNetworkManagerEmitsNothing()
+    {
+        int events = 0;
+        auto sub = m_plugin->onStateChanged().listen([&](ZephyxVpnState) { ++events; });
+        QVERIFY(!m_plugin->listening());
+        QTest::qWait(50);
+        QCOMPARE(events, 0);
+        QVERIFY(m_runner.calls().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZephyxVpnLinux)
+#include "tst_zephyx_vpn_linux.moc"

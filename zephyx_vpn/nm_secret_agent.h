@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QCoroTask>
+
+namespace zephyx {
+
+// NetworkManager's connection settings on D-Bus: setting name -> properties.
+using NmSettings = QMap<QString, QVariantMap>;
+
+// A NetworkManager secret agent on the system bus that hands the VPN
+// password of our own connection to NetworkManager from memory. That way the
+// password never appears on a command line and never lands in a file.
+class NmSecretAgent : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.NetworkManager.SecretAgent")
+public:
+    static constexpr auto kObjectPath = "/org/freedesktop/NetworkManager/SecretAgent";
+    static constexpr auto kConnectionName = "zephyx_vpn_secret_agent";
+
+    explicit NmSecretAgent(QObject *parent = nullptr);
+    ~NmSecretAgent() override;
+
+    // The password NetworkManager gets for the connection named `connectionId`.
+    void setSecret(const QString &connectionId, const QString &password);
+    // Connects to the system bus and registers with NetworkManager's agent
+    // manager, once; registers again whenever NetworkManager restarts.
+    // False when NetworkManager could not be reached.
+    QCoro::Task<bool> ensureRegistered();
+
+    // What GetSecrets answers for a request; empty when the request is not
+    // one we serve (another connection, another setting, another caller).
+    NmSettings secretsFor(const NmSettings &connection, const QString &settingName) const;
+
+public Q_SLOTS:
+    Q_SCRIPTABLE NmSettings GetSecrets(const NmSettings &connection, const QDBusObjectPath &connectionPath,
+                                       const QString &settingName, const QStringList &hints, uint flags,
+                                       const QDBusMessage &message);
+    Q_SCRIPTABLE void CancelGetSecrets(const QDBusObjectPath &connectionPath, const QString &settingName);
+    Q_SCRIPTABLE void SaveSecrets(const NmSettings &connection, const QDBusObjectPath &connectionPath);
+    Q_SCRIPTABLE void DeleteSecrets(const NmSettings &connection, const QDBusObjectPath &connectionPath);
+
+private:
+    QCoro::Task<bool> registerWithManager();
+    bool fromNetworkManager(const QDBusMessage &message) const;
+
+    QString m_connectionId;
+    QString m_password;
+    bool m_exported = false;
+    bool m_registered = false;
+};
+
+} // namespace zephyx

@@ -1,0 +1,218 @@
+#include "zephyx_vpn_linux.h"
+
+#include "nm_secret_agent.h"
+#include "private_file.h"
+
+#include "logger/logger.h"
+#include "platform/seams.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSet>
+
+namespace zephyx {
+
+namespace {
+constexpr auto kNmcli = "nmcli";
+constexpr auto kGeneralState = "GENERAL.STATE";
+constexpr auto kVpnState = "VPN.VPN-STATE";
+constexpr auto kActivated = "activated";
+constexpr auto kActivating = "activating";
+constexpr auto kVpnConnected = "5 - VPN connected";
+constexpr auto kConnecting = "connecting";
+
+QString text(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
+
+QCoro::Task<qx::CommandResult> nmcli(QStringList arguments)
+{
+    return qx::seams::commandRunner().run(QLatin1String(kNmcli), std::move(arguments));
+}
+
+bool safeItemValue(const QString &value)
+{
+    for (const QChar c : value)
+        if (c == QLatin1Char(',') || c == QLatin1Char('=') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    return value == value.trimmed();
+}
+} // namespace
+
+namespace linux_backend {
+
+QStringList requiredPackages()
+{
+    return {QStringLiteral("strongswan"), QStringLiteral("charon-cmd"), QStringLiteral("strongswan-swanctl"),
+            QStringLiteral("libstrongswan-extra-plugins"), QStringLiteral("network-manager-strongswan")};
+}
+
+int installedRequiredPackages(const QString &output)
+{
+    const QStringList wanted = requiredPackages();
+    QSet<QString> found;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0)
+            continue;
+        const QString status = line.left(tab);
+        const QString package = line.mid(tab + 1).trimmed();
+        // Wanted for install, installed or unpacked, no error flag.
+        if ((status == QLatin1String("ii ") || status == QLatin1String("iU ")) && wanted.contains(package))
+            found.insert(package);
+    }
+    return int(found.size());
+}
+
+ZephyxVpnState stateFromNmcli(int exitCode, const QString &output)
+{
+    if (exitCode != 0)
+        return ZephyxVpnState::disconnected;
+    QString general, vpn;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue;
+        const QString field = line.left(colon).trimmed();
+        const QString value = line.mid(colon + 1).trimmed();
+        if (field == QLatin1String(kGeneralState))
+            general = value;
+        else if (field == QLatin1String(kVpnState))
+            vpn = value;
+    }
+    if (general == QLatin1String(kActivated) && vpn == QLatin1String(kVpnConnected))
+        return ZephyxVpnState::connected;
+    if (vpn.contains(QLatin1String(kConnecting)) || general == QLatin1String(kActivating))
+        return ZephyxVpnState::connecting;
+    return ZephyxVpnState::disconnected;
+}
+
+QStringList connectionNames(const QString &output)
+{
+    QStringList names;
+    for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString name;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == QLatin1Char('\\') && i + 1 < line.size())
+                ++i;
+            name += line[i];
+        }
+        names << name;
+    }
+    return names;
+}
+
+QString vpnData(const ConnectArgs &args, const QString &certificatePath)
+{
+    const QList<QPair<QString, QString>> items = {
+        {QStringLiteral("address"), args.server},
+        {QStringLiteral("certificate"), certificatePath},
+        {QStringLiteral("encap"), QStringLiteral("yes")},
+        {QStringLiteral("ipcomp"), QStringLiteral("yes")},
+        {QStringLiteral("method"), QStringLiteral("eap")},
+        {QStringLiteral("password-flags"), QStringLiteral("1")},
+        {QStringLiteral("proposal"), QStringLiteral("no")},
+        {QStringLiteral("remote-identity"), args.remoteid.value_or(QString())},
+        {QStringLiteral("server-port"), args.port.value_or(QString())},
+        {QStringLiteral("user"), args.username},
+        {QStringLiteral("virtual"), QStringLiteral("yes")},
+    };
+    QStringList parts;
+    for (const auto &[key, value] : items) {
+        if (!safeItemValue(value))
+            return {};
+        parts << key + QStringLiteral(" = ") + value;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace linux_backend
+
+ZephyxVpnLinuxPlugin::ZephyxVpnLinuxPlugin() : m_agent(new NmSecretAgent(this))
+{
+    m_states.onFirstListener = [this] { startListening(); };
+    m_states.onLastListenerGone = [this] { stopListening(); };
+}
+
+ZephyxVpnLinuxPlugin::~ZephyxVpnLinuxPlugin() { stopListening(); }
+
+QString ZephyxVpnLinuxPlugin::profileNameFromProcess()
+{
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    const QString name = comm.open(QIODevice::ReadOnly) ? text(comm.readAll()).trimmed() : QString();
+    return QLatin1String(linux_backend::kProfilePrefix) + name;
+}
+
+QCoro::Task<bool> ZephyxVpnLinuxPlugin::prepared()
+{
+    QStringList arguments{QStringLiteral("-W"), QStringLiteral("-f"),
+                          QStringLiteral("${db:Status-Abbrev}\\t${Package}\\n")};
+    arguments << linux_backend::requiredPackages();
+    const qx::CommandResult r =
+        co_await qx::seams::commandRunner().run(QStringLiteral("dpkg-query"), arguments);
+    co_return r.started && r.exitCode == 0
+        && linux_backend::installedRequiredPackages(text(r.stdOut)) == linux_backend::requiredPackages().size();
+}
+
+QCoro::Task<bool> ZephyxVpnLinuxPlugin::prepare() { co_return co_await prepared(); }
+
+QCoro::Task<> ZephyxVpnLinuxPlugin::connectIkev2EAP(ConnectArgs args)
+{
+    QPointer<ZephyxVpnLinuxPlugin> self(this);
+    const QString name = m_profileName;
+    const QString certificatePath = certificateFilePath();
+    if (!writePrivateTextIfChanged(certificatePath, args.certificate.value_or(QString())))
+        qx::logger().error(QVariantList{QStringLiteral("connect"), QStringLiteral("cannot write ") + certificatePath});
+    const QString data = linux_backend::vpnData(args, certificatePath);
+    if (data.isEmpty()) {
+        qx::logger().error(QVariantList{QStringLiteral("connect"),
+                                        QStringLiteral("a server setting holds characters nmcli cannot take")});
+        co_return;
+    }
+
+    const QStringList listCommand{QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("NAME"),
+                                  QStringLiteral("connection"), QStringLiteral("show")};
+    const QStringList addCommand{QStringLiteral("connection"), QStringLiteral("add"), QStringLiteral("type"),
+                                 QStringLiteral("vpn"), QStringLiteral("vpn-type"), QStringLiteral("strongswan"),
+                                 QStringLiteral("ifname"), QStringLiteral("*"), QStringLiteral("con-name"), name};
+    const QStringList modify{QStringLiteral("connection"), QStringLiteral("modify"), QStringLiteral("id"), name};
+    const QStringList upCommand{QStringLiteral("connection"), QStringLiteral("up"), QStringLiteral("id"), name};
+
+    const qx::CommandResult list = co_await nmcli(listCommand);
+    if (!linux_backend::connectionNames(text(list.stdOut)).contains(name))
+        co_await nmcli(addCommand);
+    const QStringList modifyData = modify + QStringList{QStringLiteral("vpn.data"), data};
+    const QStringList modifyUser = modify + QStringList{QStringLiteral("vpn.user-name"), args.username};
+    co_await nmcli(modifyData);
+    co_await nmcli(modifyUser);
+    if (!self)
+        co_return;
+    // password-flags = 1: NetworkManager asks its secret agents, and ours
+    // answers from memory.
+    m_agent->setSecret(name, args.password);
+    co_await m_agent->ensureRegistered();
+    if (!self)
+        co_return;
+    co_await nmcli(upCommand);
+}
+
+QCoro::Task<ZephyxVpnState> ZephyxVpnLinuxPlugin::currentState()
+{
+    // A fixed locale, so that the words nmcli prints are the ones we read.
+    const QStringList arguments{QStringLiteral("LC_ALL=C"), QStringLiteral("LANG=C"), QLatin1String(kNmcli),
+                                QStringLiteral("-f"), QStringLiteral("active"), QStringLiteral("connection"),
+                                QStringLiteral("show"), QStringLiteral("id"), m_profileName};
+    const qx::CommandResult r = co_await qx::seams::commandRunner().run(QStringLiteral("env"), arguments);
+    co_return linux_backend::stateFromNmcli(r.started ? r.exitCode : -1, text(r.stdOut));
+}
+
+QCoro::Task<> ZephyxVpnLinuxPlugin::disconnect()
+{
+    const QStringList arguments{QStringLiteral("connection"), QStringLiteral("down"), QStringLiteral("id"), m_profileName};
+    co_await nmcli(arguments);
+}
+
+QCoro::Task<std::optional<CharonErrorState>> ZephyxVpnLinuxPlugin::charonErrorState()
+{
+    co_return CharonErrorState::NO_ERROR;
+}
+
+} // namespace zephyx

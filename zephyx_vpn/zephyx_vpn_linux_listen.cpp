@@ -1,0 +1,96 @@
+// The Linux backend's state stream: NetworkManager's signals on the system
+// bus start chains of state polls.
+#include "zephyx_vpn_linux.h"
+
+#include "logger/logger.h"
+
+#include <QDBusConnection>
+#include <QPointer>
+#include <QCoroTimer>
+
+namespace zephyx {
+
+namespace {
+constexpr auto kNmService = "org.freedesktop.NetworkManager";
+constexpr auto kPropertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr auto kVpnConnectionInterface = "org.freedesktop.NetworkManager.VPN.Connection";
+
+// The interfaces whose property changes can mean a change of our tunnel.
+bool concernsConnections(const QString &interface)
+{
+    return interface == QLatin1String("org.freedesktop.NetworkManager")
+        || interface == QLatin1String("org.freedesktop.NetworkManager.Connection.Active")
+        || interface == QLatin1String(kVpnConnectionInterface);
+}
+
+QDBusConnection nmBus()
+{
+    return QDBusConnection::connectToBus(QDBusConnection::SystemBus,
+                                         QLatin1String(ZephyxVpnLinuxPlugin::kBusConnectionName));
+}
+} // namespace
+
+void ZephyxVpnLinuxPlugin::startListening()
+{
+    QDBusConnection bus = nmBus();
+    const bool ok = bus.isConnected()
+        && bus.connect(QLatin1String(kNmService), QString(), QLatin1String(kPropertiesInterface),
+                       QStringLiteral("PropertiesChanged"), this,
+                       SLOT(onNmPropertiesChanged(QString, QVariantMap, QStringList)))
+        && bus.connect(QLatin1String(kNmService), QString(), QLatin1String(kVpnConnectionInterface),
+                       QStringLiteral("VpnStateChanged"), this, SLOT(onNmVpnStateChanged(uint, uint)));
+    if (!ok) {
+        qx::logger().error(QVariantList{QStringLiteral("NetworkManager unreachable"), bus.lastError().message()});
+        QDBusConnection::disconnectFromBus(QLatin1String(kBusConnectionName));
+        return;
+    }
+    m_listening = true;
+    pollAndEmit();
+}
+
+void ZephyxVpnLinuxPlugin::stopListening()
+{
+    if (!m_listening)
+        return;
+    m_listening = false;
+    QDBusConnection bus = nmBus();
+    bus.disconnect(QLatin1String(kNmService), QString(), QLatin1String(kPropertiesInterface),
+                   QStringLiteral("PropertiesChanged"), this,
+                   SLOT(onNmPropertiesChanged(QString, QVariantMap, QStringList)));
+    bus.disconnect(QLatin1String(kNmService), QString(), QLatin1String(kVpnConnectionInterface),
+                   QStringLiteral("VpnStateChanged"), this, SLOT(onNmVpnStateChanged(uint, uint)));
+    QDBusConnection::disconnectFromBus(QLatin1String(kBusConnectionName));
+}
+
+void ZephyxVpnLinuxPlugin::onNmPropertiesChanged(const QString &interface, const QVariantMap &changed,
+                                                 const QStringList &)
+{
+    if (!concernsConnections(interface))
+        return;
+    qx::logger().debug(QStringLiteral("NetworkManager changed %1: %2").arg(interface, changed.keys().join(QStringLiteral(", "))));
+    pollAndEmit();
+}
+
+void ZephyxVpnLinuxPlugin::onNmVpnStateChanged(uint state, uint reason)
+{
+    qx::logger().debug(QStringLiteral("NetworkManager VpnStateChanged: %1, reason %2").arg(state).arg(reason));
+    pollAndEmit();
+}
+
+QCoro::Task<> ZephyxVpnLinuxPlugin::pollAndEmit()
+{
+    QPointer<ZephyxVpnLinuxPlugin> self(this);
+    for (;;) {
+        const ZephyxVpnState state = co_await currentState();
+        if (!self)
+            co_return;
+        m_states.add(state);
+        if (state != ZephyxVpnState::connecting && state != ZephyxVpnState::disconnecting)
+            co_return;
+        co_await QCoro::sleepFor(m_pollInterval);
+        if (!self)
+            co_return;
+    }
+}
+
+} // namespace zephyx

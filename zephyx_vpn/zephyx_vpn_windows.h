@@ -1,0 +1,92 @@
+#pragma once
+
+#include "zephyx_vpn_platform_interface.h"
+
+#include "platform/command_runner.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace zephyx {
+
+// The platform's network-connectivity change events. Production follows
+// QNetworkInformation; tests drive their own.
+class ConnectivitySource {
+public:
+    using Handler = std::function<void(const QString &kind)>;
+    virtual ~ConnectivitySource() = default;
+    virtual void subscribe(Handler handler) = 0;
+    virtual void unsubscribe() = 0;
+};
+std::unique_ptr<ConnectivitySource> systemConnectivitySource();
+
+namespace windows_backend {
+constexpr auto kHostsMarker = "### DO NOT EDIT # AUTO UPDATE ###";
+// A PowerShell string literal holding `value`: single-quoted, with every
+// quote character inside doubled.
+QString psLiteral(const QString &value);
+// The hosts file text with our entry for `server`, or empty when the file
+// stays as it is (already has the entry, or `server` is no dotted IPv4 address).
+std::optional<QString> hostsWithEntry(const QString &hosts, const QString &server, const QString &tunnelHost);
+// The state from the ConnectionStatus words, in the order they are tested.
+ZephyxVpnState stateFromStatus(const QString &output);
+// The process name column of Get-Process: the last word of the output.
+QString processNameFromGetProcess(const QString &output);
+} // namespace windows_backend
+
+// The Windows backend: the system's IKEv2 client through PowerShell, one
+// all-user VPN connection whose fixed host name the hosts file points at the
+// selected node.
+class ZephyxVpnWindowsPlugin final : public QObject, public ZephyxVpnPlatform {
+    Q_OBJECT
+public:
+    static constexpr int kProfileNameChecks = 6;
+    static constexpr std::chrono::milliseconds kProfileNameWait{1000};
+    static constexpr std::chrono::milliseconds kPollInterval{1000};
+
+    explicit ZephyxVpnWindowsPlugin(std::unique_ptr<ConnectivitySource> connectivity);
+    ~ZephyxVpnWindowsPlugin() override;
+
+    StateStream &onStateChanged() override { return m_states; }
+    QCoro::Task<ZephyxVpnState> currentState() override;
+    QCoro::Task<std::optional<CharonErrorState>> charonErrorState() override;
+    QCoro::Task<bool> prepared() override;
+    QCoro::Task<bool> prepare() override;
+    QCoro::Task<> connectIkev2EAP(ConnectArgs args) override;
+    QCoro::Task<> disconnect() override;
+
+    // Writes our hosts entry for `server`; throws when the hosts file cannot
+    // be read or written.
+    QCoro::Task<> hostsSet(QString server);
+    // Splits `commands` at ";" and runs every non-blank piece in its own
+    // PowerShell process, all at once; results in the order of the pieces.
+    QCoro::Task<QList<qx::CommandResult>> run(QString commands);
+    // The same for commands already apart (a path may hold a ";").
+    QCoro::Task<QList<qx::CommandResult>> runAll(QStringList commands);
+    // Finds the process name with Get-Process and sets the profile name.
+    QCoro::Task<> lookUpProfileName(qint64 processId);
+
+    QString profileName() const { return m_profileName; }
+    void setProfileName(const QString &name) { m_profileName = name; }
+    bool muted() const { return m_mute; }
+    // Tests shorten the waits.
+    void setWaits(std::chrono::milliseconds profileNameWait, std::chrono::milliseconds pollInterval);
+
+private:
+    QCoro::Task<qx::CommandResult> powershell(QString command);
+    QCoro::Task<> onConnectivityChanged(QString kind);
+    QString tunnelHost() const;
+
+    std::unique_ptr<ConnectivitySource> m_connectivity;
+    QString m_profileName;
+    StateStream m_states;
+    bool m_mute = false;
+    std::chrono::milliseconds m_profileNameWait = kProfileNameWait;
+    std::chrono::milliseconds m_pollInterval = kPollInterval;
+};
+
+} // namespace zephyx
