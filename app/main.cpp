@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
     // 5. Crash hooks where crash reporting exists.
     qx::startup::installCrashHooks();
 
-    qx::l10n::install(QLocale::system());
+    qx::l10n::install(qx::startup::systemLocaleName());
     qx::startup::setUpFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
@@ -51,6 +51,7 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    qx::startup::retranslateOnLocaleChange(&engine);
     qx::startup::placeWindow(window);
 
     // 7. System-information line.

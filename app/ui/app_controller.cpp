@@ -1,5 +1,6 @@
 #include "app_controller.h"
 
+#include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "model/app_globals.h"
 #include "model/display_helpers.h"
@@ -65,6 +66,11 @@ QString AppController::platformName() const { return qx::platformName(seams::pla
 bool AppController::isDesktopPlatform() const { return isDesktop(); }
 
 void AppController::setWindowPixels(int width, int height) { setScreenSize(QSize(width, height)); }
+
+QString AppController::message(const QString &key, const QStringList &args) const
+{
+    return l10n::message(key.toUtf8().constData(), args);
+}
 
 void AppController::start()
 {

@@ -51,6 +51,8 @@ public:
     Q_INVOKABLE void start();
     // Records the window's size in physical pixels for screensizestr().
     Q_INVOKABLE void setWindowPixels(int width, int height);
+    // A text with arguments from the tables: App.message("user_type", [type]).
+    Q_INVOKABLE QString message(const QString &key, const QStringList &args) const;
     // Called by the root at every build of the root content.
     Q_INVOKABLE void rootContentBuilt();
 

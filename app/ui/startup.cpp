@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "model/app_globals.h"
 #include "model/display_helpers.h"
@@ -13,6 +14,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QQmlEngine>
 #include <QNetworkReply>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -124,6 +126,43 @@ void prepareWindowsVpn()
             logger().error(QVariantList{QStringLiteral("prepare failed"), QString::fromUtf8(e.what())});
         }
     }();
+}
+
+QString systemLocaleName()
+{
+    for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(var);
+        if (!value.isEmpty() && value != QLatin1String("C") && value != QLatin1String("POSIX"))
+            return value;
+    }
+    return QLocale::system().name();
+}
+
+namespace {
+class LocaleWatcher : public QObject {
+public:
+    explicit LocaleWatcher(QQmlEngine *engine)
+        : QObject(engine)
+        , m_engine(engine)
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) {
+            l10n::install(QLocale::system());
+            m_engine->retranslate();
+        }
+        return false;
+    }
+
+private:
+    QQmlEngine *m_engine;
+};
+} // namespace
+
+void retranslateOnLocaleChange(QQmlEngine *engine)
+{
+    QCoreApplication::instance()->installEventFilter(new LocaleWatcher(engine));
 }
 
 void installQuitOnSignals()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QQmlEngine;
 class QQuickWindow;
 
 // The steps of the start-up sequence that need the GUI or the process.
@@ -20,6 +21,11 @@ void setUpFonts();
 // Position (80, 40), size 400 x 800 on desktops; then shows the window.
 void placeWindow(QQuickWindow *window);
 void prepareWindowsVpn();
+// The system's locale name (LC_ALL, LC_MESSAGES, LANG on Linux), so that a
+// bare "zh" stays apart from zh_CN.
+QString systemLocaleName();
+// When the system's locale changes, load its tables and redraw every text.
+void retranslateOnLocaleChange(QQmlEngine *engine);
 // SIGINT/SIGTERM end the event loop, so that the preferences get saved.
 void installQuitOnSignals();
 
