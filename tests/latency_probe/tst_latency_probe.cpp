@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(runner.calls().size(), 1);
         QCOMPARE(runner.calls().first().program, QStringLiteral("ping"));
         QCOMPARE(runner.calls().first().arguments,
-                 QStringList({"-c", "1", "-W", "1", "-t", "255", "127.0.0.1"}));
+                 QStringList({"-n", "-c", "1", "-W", "1", "-t", "255", "127.0.0.1"}));
         const auto &reply = *recorder.byAddress.at(QStringLiteral("127.0.0.1")).reply;
         QCOMPARE(reply.error.has_value(), error >= 0);
         if (error >= 0)
