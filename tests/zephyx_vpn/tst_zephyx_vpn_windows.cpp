@@ -1,4 +1,381 @@
+// The Windows backend, run on any system through a fake command runner, a
+// hosts file of our own and a connectivity source the test drives.
+#include "await_task.h"
+#include "private_file.h"
+#include "zephyx_vpn_windows.h"
+
+#include "platform/seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
-class TestZephyxVpnWindows : public QObject { Q_OBJECT };
+#include <QCoroSignal>
+
+using namespace zephyx;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(zephyx::ZephyxVpnState)
+
+namespace {
+constexpr auto kProfile = "auto.vpn.quarnixvpn";
+constexpr auto kPassword = "p'a\u2019ss; rasdial x";
+
+qx::CommandResult result(const QByteArray &out = {}, int exitCode = 0)
+{
+    qx::CommandResult r;
+    r.started = true;
+    r.exitCode = exitCode;
+    r.stdOut = out;
+    return r;
+}
+
+// Holds every command until the test releases it, so that the test sees
+// what runs at the same time.
+class GatedRunner final : public QObject, public qx::CommandRunner {
+    Q_OBJECT
+public:
+    QStringList commands;
+    std::function<qx::CommandResult(const QString &)> answer = [](const QString &) { return result(); };
+    QCoro::Task<qx::CommandResult> run(QString, QStringList arguments) override
+    {
+        commands << arguments.value(1);
+        co_await qCoro(this, &GatedRunner::released);
+        co_return answer(arguments.value(1));
+    }
+Q_SIGNALS:
+    void released();
+};
+
+class FakeConnectivity final : public ConnectivitySource {
+public:
+    Handler handler;
+    void subscribe(Handler h) override { handler = std::move(h); }
+    void unsubscribe() override { handler = {}; }
+    void fire(const QString &kind)
+    {
+        if (handler)
+            handler(kind);
+    }
+};
+} // namespace
+
+class TestZephyxVpnWindows : public QObject {
+    Q_OBJECT
+    qx::FakeCommandRunner m_runner;
+    QTemporaryDir m_dir;
+    FakeConnectivity *m_connectivity = nullptr;
+    std::unique_ptr<ZephyxVpnWindowsPlugin> m_plugin;
+    QString m_host;
+
+    QString hostsPath() const { return m_dir.filePath("hosts"); }
+    QString entry(const QString &server) const
+    {
+        return server + ' ' + m_host + " ### DO NOT EDIT # AUTO UPDATE ###";
+    }
+    QStringList commands() const
+    {
+        QStringList out;
+        for (const auto &c : m_runner.calls()) {
+            if (c.program != "Powershell" || c.arguments.size() != 2 || c.arguments[0] != "-Command")
+                return {"unexpected call: " + c.program + ' ' + c.arguments.join(' ')};
+            out << c.arguments[1];
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qx::seams::setHostsFile(hostsPath());
+        qx::seams::setCommandRunner(&m_runner);
+        QJsonObject overrides{{"ca_certificate", "-----BEGIN CERTIFICATE-----\nQUFB\n-----END CERTIFICATE-----"},
+                              {"service_ca_common_name", "Quarnix Root CA"},
+                              {"windows_tunnel_host", "tunnel.quarnix.example"}};
+        QString error;
+        qx::seams::setBuildSettings(qx::BuildSettings::withOverrides(overrides, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        m_host = "tunnel.quarnix.example";
+    }
+    void init()
+    {
+        m_runner.clearCalls();
+        m_runner.setHandler({});
+        auto connectivity = std::make_unique<FakeConnectivity>();
+        m_connectivity = connectivity.get();
+        m_plugin = std::make_unique<ZephyxVpnWindowsPlugin>(std::move(connectivity));
+        m_plugin->setProfileName(kProfile);
+        m_plugin->setWaits(1ms, 10ms);
+        QFile hosts(hostsPath());
+        QVERIFY(hosts.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        hosts.write("127.0.0.1 localhost\r\n");
+    }
+    void cleanupTestCase()
+    {
+        qx::seams::setCommandRunner(nullptr);
+        qx::seams::setBuildSettings(std::nullopt);
+        qx::seams::setHostsFile({});
+    }
+
+    void hostsFileCases_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("after"); // empty: the file is not written
+        const QString e = entry("203.0.113.7");
+        QTest::newRow("append") << "127.0.0.1 localhost\r\n" << "203.0.113.7" << "127.0.0.1 localhost\r\n" + e + "\r\n";
+        QTest::newRow("append to empty") << "" << "203.0.113.7" << "\r\n" + e + "\r\n";
+        QTest::newRow("replace another address")
+            << "127.0.0.1 localhost\r\n" + entry("198.51.100.9") + "\r\n# end\r\n" << "203.0.113.7"
+            << "127.0.0.1 localhost\r\n" + e + "\r\n# end\r\n";
+        QTest::newRow("entry for a longer address") << entry("110.0.0.1") + "\r\n" << "10.0.0.1"
+                                                    << entry("10.0.0.1") + "\r\n";
+        QTest::newRow("line feeds only keep the other lines")
+            << "127.0.0.1 localhost\n" + entry("198.51.100.9") + "\n::1 localhost\n" << "203.0.113.7"
+            << "127.0.0.1 localhost\r\n" + e + "\r\n::1 localhost\r\n";
+        QTest::newRow("same entry") << "127.0.0.1 localhost\r\n" + e + "\r\n\r\n" << "203.0.113.7" << "";
+        QTest::newRow("ipv6") << "127.0.0.1 localhost\r\n" << "2001:db8::1" << "";
+        QTest::newRow("host name") << "127.0.0.1 localhost\r\n" << "vpn.example.com" << "";
+        QTest::newRow("not an address") << "127.0.0.1 localhost\r\n" << "256.1.1.1" << "";
+        QTest::newRow("three parts") << "127.0.0.1 localhost\r\n" << "10.1.1" << "";
+    }
+    void hostsFileCases()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, server);
+        QFETCH(QString, after);
+        QFile f(hostsPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(before.toLatin1());
+        f.close();
+        const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+        f.close();
+
+        awaitTask(m_plugin->hostsSet(server));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString now = QString::fromLatin1(f.readAll());
+        if (after.isEmpty()) {
+            QCOMPARE(now, before);
+            QCOMPARE(QFileInfo(hostsPath()).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+        } else {
+            QCOMPARE(now, after);
+        }
+    }
+
+    void unreadableHostsFileFailsBeforeDialling()
+    {
+        qx::seams::setHostsFile(m_dir.filePath("missing/hosts"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 awaitTask(m_plugin->connectIkev2EAP({"203.0.113.7", "alice", kPassword, "n"})));
+        qx::seams::setHostsFile(hostsPath());
+        QVERIFY(m_runner.calls().isEmpty());
+    }
+
+    void powershellLiterals_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("plain") << "alice" << "'alice'";
+        QTest::newRow("empty") << "" << "''";
+        QTest::newRow("quote") << "o'brien" << "'o''brien'";
+        QTest::newRow("closing and new command") << "x'; Remove-Item C:/ -Recurse; '" << "'x''; Remove-Item C:/ -Recurse; '''";
+        QTest::newRow("typographic quotes") << "a\u2018b\u2019c" << "'a\u2018\u2018b\u2019\u2019c'";
+        QTest::newRow("expansion stays text") << "$(calc) `n \"" << "'$(calc) `n \"'";
+    }
+    void powershellLiterals()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, literal);
+        QCOMPARE(windows_backend::psLiteral(value), literal);
+    }
+
+    void currentStateWords_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<ZephyxVpnState>("state");
+        QTest::newRow("Connected") << "Connected\r\n" << ZephyxVpnState::connected;
+        QTest::newRow("Connecting") << "Connecting" << ZephyxVpnState::connecting;
+        QTest::newRow("Disconnecting") << "  Disconnecting\r\n" << ZephyxVpnState::disconnecting;
+        QTest::newRow("Disconnected") << "Disconnected" << ZephyxVpnState::disconnected;
+        QTest::newRow("nothing") << "" << ZephyxVpnState::disconnected;
+        QTest::newRow("lower case") << "connected" << ZephyxVpnState::disconnected;
+        QTest::newRow("error text") << "Get-VpnConnection : not found" << ZephyxVpnState::disconnected;
+    }
+    void currentStateWords()
+    {
+        QFETCH(QString, output);
+        QFETCH(ZephyxVpnState, state);
+        m_runner.setHandler([&](const QString &, const QStringList &) { return result(output.toUtf8()); });
+        QCOMPARE(awaitTask(m_plugin->currentState()), state);
+        QCOMPARE(commands(), QStringList("$vpn = Get-VpnConnection -Name 'auto.vpn.quarnixvpn' -AllUserConnection; "
+                                         "echo $vpn.ConnectionStatus;"));
+    }
+
+    void connectEmitsConnectingTwice_data()
+    {
+        QTest::addColumn<int>("dialExit");
+        QTest::newRow("dial succeeds") << 0;
+        QTest::newRow("dial fails") << 623;
+    }
+    void connectEmitsConnectingTwice()
+    {
+        QFETCH(int, dialExit);
+        QList<ZephyxVpnState> events;
+        auto sub = m_plugin->onStateChanged().listen([&](ZephyxVpnState s) { events << s; });
+        const QString secretFile = qx::seams::dataDir() + "/vpn-credential.txt";
+        QStringList secretsSeen;
+        QList<QFileDevice::Permissions> secretModes;
+        m_runner.setHandler([&](const QString &, const QStringList &a) {
+            if (a.value(1).startsWith("Set-VpnConnectionUsernamePassword")) {
+                QFile f(secretFile);
+                secretsSeen << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : "(no file)");
+                secretModes << (QFileInfo(secretFile).permissions() & 0xf0ff);
+            }
+            return result({}, a.value(1).startsWith("rasdial") ? dialExit : 0);
+        });
+        awaitTask(m_plugin->connectIkev2EAP({"203.0.113.7", "o'brien", kPassword, "ignored", "9000", "id", "pem"}));
+
+        const QString credential = "Set-VpnConnectionUsernamePassword -connectionname 'auto.vpn.quarnixvpn' "
+                                   "-username 'o''brien' -password (Get-Content -LiteralPath "
+                                   + windows_backend::psLiteral(secretFile) + " -Raw -Encoding UTF8) -domain ''";
+        const QString dial = "rasdial 'auto.vpn.quarnixvpn'";
+        QStringList expected{credential + "; " + dial, credential, dial};
+        if (dialExit != 0)
+            expected << "ncpa.cpl";
+        QCOMPARE(commands(), expected);
+        QCOMPARE(secretsSeen, QStringList({kPassword, kPassword}));
+        for (const auto mode : secretModes)
+            QCOMPARE(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!QFile::exists(secretFile));
+        for (const QString &c : commands())
+            QVERIFY(!c.contains("ss; rasdial"));
+        QTRY_COMPARE(events, QList<ZephyxVpnState>({ZephyxVpnState::connecting, ZephyxVpnState::connecting}));
+        QFile hosts(hostsPath());
+        QVERIFY(hosts.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromLatin1(hosts.readAll()).contains(entry("203.0.113.7") + "\r\n"));
+    }
+
+    void preparedRunsThreeChecksAtOnce_data()
+    {
+        QTest::addColumn<int>("failing"); // -1: none
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("all there") << -1 << true;
+        QTest::newRow("no module") << 0 << false;
+        QTest::newRow("no certificate") << 1 << false;
+        QTest::newRow("no connection") << 2 << false;
+    }
+    void preparedRunsThreeChecksAtOnce()
+    {
+        QFETCH(int, failing);
+        QFETCH(bool, prepared);
+        GatedRunner gated;
+        qx::seams::setCommandRunner(&gated);
+        QStringList order;
+        gated.answer = [&](const QString &c) {
+            order << c;
+            return result({}, order.size() - 1 == failing ? 1 : 0);
+        };
+        m_plugin->setProfileName({});
+        auto task = m_plugin->prepared();
+        QTRY_COMPARE(gated.commands.size(), 3); // after the waits for the profile name, all at once
+        emit gated.released();
+        const bool answer = awaitTask(std::move(task));
+        qx::seams::setCommandRunner(&m_runner);
+        QCOMPARE(answer, prepared);
+        QCOMPARE(gated.commands,
+                 QStringList({"Get-InstalledModule -Name VPNCredentialsHelper",
+                              "if (-not (Get-ChildItem -Force Cert:/LocalMachine/Root/ |Select-String -SimpleMatch -Quiet "
+                              "'CN=Quarnix Root CA')) { exit 1 }",
+                              "Get-VpnConnection -Name '' -AllUserConnection"}));
+    }
+
+    void prepareInstallsCertificateAndConnection()
+    {
+        QVERIFY(awaitTask(m_plugin->prepare()));
+        const QString path = certificateFilePath();
+        QFile cert(path);
+        QVERIFY(cert.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(cert.readAll()), qx::seams::buildSettings().caCertificate());
+        const QStringList c = commands();
+        QCOMPARE(c.size(), 5);
+        QCOMPARE(c[0], "Import-Certificate -FilePath " + windows_backend::psLiteral(path)
+                           + " -CertStoreLocation Cert:/LocalMachine/Root/");
+        QCOMPARE(c[1], QString("Add-VpnConnection -Name 'auto.vpn.quarnixvpn' -ServerAddress 'tunnel.quarnix.example' "
+                               "-TunnelType Ikev2 -EncryptionLevel Optional -AuthenticationMethod Eap "
+                               "-AllUserConnection -RememberCredential -PassThru -UseWinlogonCredential $False"));
+        QCOMPARE(c[2], QString("Get-InstalledModule -Name VPNCredentialsHelper"));
+    }
+
+    void runSplitsAtSemicolons()
+    {
+        m_runner.setHandler([](const QString &, const QStringList &a) { return result(a.value(1).toUtf8(), 0); });
+        const auto results = awaitTask(m_plugin->run(" a ;; \t ;b c;"));
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results[0].stdOut, QByteArray("a"));
+        QCOMPARE(results[1].stdOut, QByteArray("b c"));
+    }
+
+    void profileNameFromGetProcess()
+    {
+        m_plugin->setProfileName({});
+        m_runner.setHandler([](const QString &, const QStringList &) {
+            return result("\r\nHandles  NPM(K)    PM(K)      WS(K)     CPU(s)     Id  SI ProcessName\r\n"
+                          "-------  ------    -----      -----     ------     --  -- -----------\r\n"
+                          "    512      30    51200      80000       1.25   4242   1 quarnixvpn\r\n\r\n");
+        });
+        awaitTask(m_plugin->lookUpProfileName(4242));
+        QCOMPARE(commands(), QStringList("Get-Process -Id 4242"));
+        QCOMPARE(m_plugin->profileName(), QString(kProfile));
+    }
+
+    void disconnectSaysDisconnecting()
+    {
+        QList<ZephyxVpnState> events;
+        auto sub = m_plugin->onStateChanged().listen([&](ZephyxVpnState s) { events << s; });
+        awaitTask(m_plugin->disconnect());
+        QCOMPARE(commands(), QStringList("rasdial 'auto.vpn.quarnixvpn' /DISCONNECT;"));
+        QTRY_COMPARE(events, QList<ZephyxVpnState>({ZephyxVpnState::disconnecting}));
+        QCOMPARE(awaitTask(m_plugin->charonErrorState()), std::optional(CharonErrorState::NO_ERROR));
+    }
+
+    void muteFlagHoldsBackEventsDuringAQuery()
+    {
+        GatedRunner gated;
+        qx::seams::setCommandRunner(&gated);
+        m_plugin->setWaits(1ms, 200ms); // long enough to see the flag cleared between queries
+        QStringList answers{"Connecting", "Connected"};
+        gated.answer = [&](const QString &) { return result(answers.takeFirst().toUtf8()); };
+        QList<ZephyxVpnState> events;
+        {
+            QVERIFY(!m_connectivity->handler);
+            auto sub = m_plugin->onStateChanged().listen([&](ZephyxVpnState s) { events << s; });
+            QVERIFY(m_connectivity->handler);
+            m_connectivity->fire("wifi");
+            QCOMPARE(gated.commands.size(), 1);
+            QVERIFY(m_plugin->muted());
+            m_connectivity->fire("ethernet"); // muted: no second query
+            QCOMPARE(gated.commands.size(), 1);
+            emit gated.released();
+            QTRY_VERIFY(!m_plugin->muted());
+            // "Connecting" asks again after the poll interval.
+            QTRY_COMPARE(gated.commands.size(), 2);
+            emit gated.released();
+            QTRY_COMPARE(events, QList<ZephyxVpnState>({ZephyxVpnState::connecting, ZephyxVpnState::connected}));
+            QTest::qWait(30);
+            QCOMPARE(gated.commands.size(), 2);
+
+            m_connectivity->fire("none"); // a query left running when the last listener goes
+            QVERIFY(m_plugin->muted());
+        }
+        QVERIFY(!m_plugin->muted());
+        QVERIFY(!m_connectivity->handler);
+        answers = QStringList{"Disconnected"};
+        emit gated.released();
+        qx::seams::setCommandRunner(&m_runner);
+    }
+};
+
 QTEST_GUILESS_MAIN(TestZephyxVpnWindows)
 #include "tst_zephyx_vpn_windows.moc"
