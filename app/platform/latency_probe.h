@@ -22,6 +22,13 @@ namespace qx {
 // round with no addresses). An address given twice is
 // probed once. Deleting the probe stops the round without further reports;
 // from inside one of its own signals, delete it with deleteLater().
+//
+// The node list refresh uses it like this (one probe per refresh):
+//   connect(probe, &LatencyProbe::replied, [](const PingReply &r) {
+//       if (!r.error) node["pingms"] = r.rttUs / 1000; });
+//   connect(probe, &LatencyProbe::summarized, [](const PingSummary &s) {
+//       if (!s.errors.isEmpty()) node["pingms"] = -1; });
+//   probe->start(addressesOfAllowedNodes);
 class LatencyProbe : public QObject {
     Q_OBJECT
 public:

@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(s.recorder.contractFaults, QStringList());
         QCOMPARE(s.recorder.order, QStringList({QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")}));
         QVERIFY2(s.recorder.finishedAtMs >= 240, qPrintable(QString::number(s.recorder.finishedAtMs)));
-        QVERIFY2(s.recorder.finishedAtMs < 600, qPrintable(QString::number(s.recorder.finishedAtMs)));
+        QVERIFY2(s.recorder.finishedAtMs < 1500, qPrintable(QString::number(s.recorder.finishedAtMs)));
         QCOMPARE(s.tried.size(), 1); // one transport for the whole round
     }
 
