@@ -1,0 +1,43 @@
+#include "account_rules.h"
+
+#include <QRegularExpression>
+
+namespace qx::service::rules {
+
+std::optional<Reply> required(const QString &value, const QString &field)
+{
+    if (value.isEmpty())
+        return Reply::fieldError(field, QStringLiteral("This field is required."));
+    return std::nullopt;
+}
+
+std::optional<Reply> checkEmail(const QString &email, const QString &field)
+{
+    static const QRegularExpression shape(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    if (auto r = required(email, field))
+        return r;
+    if (email.size() > kMaxEmailLength || !shape.match(email).hasMatch())
+        return Reply::fieldError(field, QStringLiteral("Enter a valid email address."));
+    return std::nullopt;
+}
+
+std::optional<Reply> checkNewPassword(const QString &password, const QString &field)
+{
+    if (auto r = required(password, field))
+        return r;
+    if (password.size() < kMinPasswordLength)
+        return Reply::fieldError(field, QStringLiteral("This password is too short. It must contain at least %1 characters.")
+                                            .arg(kMinPasswordLength));
+    if (password.size() > kMaxPasswordLength)
+        return Reply::fieldError(field, QStringLiteral("This password is too long."));
+    return std::nullopt;
+}
+
+Reply pinRefusal(bool wrong)
+{
+    return Reply::fieldError(QStringLiteral("token"),
+                             wrong ? QStringLiteral("Wrong PIN.")
+                                   : QStringLiteral("The PIN has expired or was never sent. Ask for a new one."));
+}
+
+} // namespace qx::service::rules

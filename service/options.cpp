@@ -1,0 +1,111 @@
+#include "options.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace qx::service {
+
+namespace {
+// "HOST:PORT" on a loopback address; port 0 picks a free one.
+bool parseEndpoint(const QString &text, QHostAddress *host, quint16 *port, QString *error)
+{
+    const int colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0) {
+        *error = QStringLiteral("%1: expected HOST:PORT").arg(text);
+        return false;
+    }
+    QString hostText = text.left(colon);
+    if (hostText.startsWith(QLatin1Char('[')) && hostText.endsWith(QLatin1Char(']')))
+        hostText = hostText.mid(1, hostText.size() - 2);
+    if (hostText == QLatin1String("localhost"))
+        hostText = QStringLiteral("127.0.0.1");
+    const QHostAddress address(hostText);
+    if (address.isNull() || !address.isLoopback()) {
+        *error = QStringLiteral("%1: only loopback addresses are accepted").arg(text);
+        return false;
+    }
+    bool ok = false;
+    const uint value = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || value > 65535) {
+        *error = QStringLiteral("%1: bad port").arg(text);
+        return false;
+    }
+    *host = address;
+    *port = quint16(value);
+    return true;
+}
+
+bool parseSeconds(const QString &text, qint64 *out, QString *error)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value <= 0) {
+        *error = QStringLiteral("%1: expected a positive number of seconds").arg(text);
+        return false;
+    }
+    *out = value;
+    return true;
+}
+} // namespace
+
+QString Options::usage()
+{
+    return QStringLiteral(
+        "Usage: quarnix-service [--listen HOST:PORT] [--control HOST:PORT] [--data-dir DIR]\n"
+        "                       [--settings FILE] [--demo] [--access-lifetime SECONDS]\n"
+        "                       [--refresh-lifetime SECONDS] [--control-token TOKEN]\n");
+}
+
+std::optional<Options> Options::parse(const QStringList &arguments, QString *error)
+{
+    Options o;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (arg == QLatin1String("--demo")) {
+            o.demo = true;
+            continue;
+        }
+        static const QStringList withValue = {
+            QStringLiteral("--listen"), QStringLiteral("--control"), QStringLiteral("--data-dir"),
+            QStringLiteral("--settings"), QStringLiteral("--access-lifetime"),
+            QStringLiteral("--refresh-lifetime"), QStringLiteral("--control-token")};
+        if (!withValue.contains(arg)) {
+            *error = QStringLiteral("unknown option %1").arg(arg);
+            return std::nullopt;
+        }
+        if (i + 1 >= arguments.size()) {
+            *error = QStringLiteral("%1 needs a value").arg(arg);
+            return std::nullopt;
+        }
+        const QString value = arguments[++i];
+        bool ok = true;
+        if (arg == QLatin1String("--listen"))
+            ok = parseEndpoint(value, &o.listenHost, &o.listenPort, error);
+        else if (arg == QLatin1String("--control"))
+            ok = parseEndpoint(value, &o.controlHost, &o.controlPort, error);
+        else if (arg == QLatin1String("--data-dir"))
+            o.dataDir = value;
+        else if (arg == QLatin1String("--settings"))
+            o.settingsFile = value;
+        else if (arg == QLatin1String("--access-lifetime"))
+            ok = parseSeconds(value, &o.accessLifetime, error);
+        else if (arg == QLatin1String("--refresh-lifetime"))
+            ok = parseSeconds(value, &o.refreshLifetime, error);
+        else if (arg == QLatin1String("--control-token")) {
+            if (value.size() < 8) {
+                *error = QStringLiteral("--control-token must have at least 8 characters");
+                return std::nullopt;
+            }
+            o.controlToken = value;
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    if (o.dataDir.isEmpty())
+        o.dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                    + QStringLiteral("/quarnix-service");
+    o.dataDir = QDir(o.dataDir).absolutePath();
+    return o;
+}
+
+} // namespace qx::service

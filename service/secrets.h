@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Random values and private files (mode 0600) for keys, tokens and mail.
+namespace qx::service {
+
+QByteArray randomBytes(int count);
+// `count` decimal digits, uniformly drawn.
+QString randomDigits(int count);
+// Hexadecimal text of `bytes` random bytes.
+QString randomHex(int bytes);
+
+// Writes `bytes` to `path` with mode 0600 (created so, never wider), atomically
+// through a temporary file in the same directory.
+bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The trimmed content of `path`, or a new value from `make` written there
+// with mode 0600 when the file is missing or empty.
+std::optional<QByteArray> readOrCreatePrivateFile(const QString &path, const QByteArray &fresh,
+                                                  QString *error = nullptr);
+// Creates `dir` with mode 0700 when it is missing.
+bool ensurePrivateDir(const QString &dir, QString *error = nullptr);
+
+// Constant-time equality of two texts of any length.
+bool sameSecret(const QByteArray &a, const QByteArray &b);
+
+} // namespace qx::service

@@ -1,0 +1,657 @@
+#include "api_client.h"
+#include "service_process.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+
+#include <memory>
+
+using qx::test::Answer;
+using qx::test::ApiClient;
+using qx::test::ServiceProcess;
+
+namespace {
+const QString kDemoEmail = QStringLiteral("demo@quarnix.example");
+const QString kDemoPassword = QStringLiteral("demo-pass-1");
+constexpr qint64 kGiB = 1024LL * 1024 * 1024;
+
+QJsonObject json(const char *text) { return QJsonDocument::fromJson(text).object(); }
+
+QString firstError(const QJsonObject &o, const QString &field)
+{
+    return o.value(field).toArray().first().toString();
+}
+} // namespace
+
+class TestService : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServiceProcess> m_service;
+    std::unique_ptr<ApiClient> m_client;
+
+    ServiceProcess &svc() { return *m_service; }
+    ApiClient &api() { return *m_client; }
+
+    QString accessTokenOf(const QString &email, const QString &password)
+    {
+        return api().signIn(email, password).object.value(QStringLiteral("access_token")).toString();
+    }
+    // The last PIN mailed to `email`.
+    QString lastPin(const QString &email)
+    {
+        const QJsonArray mails = svc().control("GET", QStringLiteral("/control/outbox")).object()["mails"].toArray();
+        for (qsizetype i = mails.size() - 1; i >= 0; --i)
+            if (mails[i]["to"].toString() == email)
+                return mails[i]["pin"].toString();
+        return {};
+    }
+    void addAccount(const QString &email, const QJsonValue &vipDays = QJsonValue::Undefined)
+    {
+        QJsonObject body{{"email", email}, {"password", "secret-pass-9"}};
+        if (!vipDays.isUndefined())
+            body.insert("vip_days", vipDays);
+        int status = 0;
+        svc().control("POST", QStringLiteral("/control/accounts"), body, &status);
+        QCOMPARE(status, 200);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<ServiceProcess>();
+        QVERIFY2(m_service->isReady(), qPrintable(m_service->errorString()));
+        m_client = std::make_unique<ApiClient>(*m_service);
+    }
+    void init()
+    {
+        int status = 0;
+        svc().control("POST", QStringLiteral("/control/reset"), {}, &status);
+        QCOMPARE(status, 200);
+    }
+    void cleanupTestCase()
+    {
+        m_client.reset();
+        m_service.reset();
+    }
+
+    void startLinesAndPrivateFiles()
+    {
+        QVERIFY(svc().apiHost().startsWith(QLatin1String("127.0.0.1:")));
+        QVERIFY(QFileInfo(svc().caFile()).isAbsolute());
+        QCOMPARE(svc().caCertificates().size(), 1);
+        for (const char *name : {"ca-key.pem", "server-key.pem", "jwt-key", "control-token", "service.sqlite"}) {
+            const QFileInfo f(svc().dataDir() + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY2(f.exists(), name);
+            QCOMPARE(f.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                     QFileDevice::Permissions());
+        }
+        // The certificate names both 127.0.0.1 and localhost.
+        QCOMPARE(api().call("GET", QStringLiteral("/robots.txt"), std::nullopt, {}, true, std::nullopt).status, 404);
+        const QString port = svc().apiHost().section(QLatin1Char(':'), 1);
+        for (const QString &host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+            const Answer robots = api().get(QStringLiteral("https://%1:%2/robots.txt").arg(host, port));
+            QCOMPARE(robots.status, 200);
+            QVERIFY(robots.raw.startsWith("User-agent"));
+        }
+        const Answer head = api().call("HEAD", QStringLiteral("https://%1/robots.txt").arg(svc().apiHost()));
+        QCOMPARE(head.status, 200);
+        QVERIFY(head.raw.isEmpty());
+    }
+
+    void restartKeepsCertificatesAndAccounts()
+    {
+        QTemporaryDir dir;
+        const QStringList args{QStringLiteral("--data-dir"), dir.path()};
+        QByteArray ca;
+        {
+            ServiceProcess first(false, args);
+            QVERIFY2(first.isReady(), qPrintable(first.errorString()));
+            QFile f(first.caFile());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            ca = f.readAll();
+            first.control("POST", "/control/accounts", {{"email", "keep@example.org"}, {"password", "keep-pass-1"}});
+        }
+        ServiceProcess second(false, args);
+        QVERIFY2(second.isReady(), qPrintable(second.errorString()));
+        QFile f(second.caFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), ca);
+        ApiClient client(second);
+        QCOMPARE(client.signIn("keep@example.org", "keep-pass-1").status, 200);
+    }
+
+    void signIn_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("errorField");
+        QTest::newRow("good") << QJsonObject{{"email", kDemoEmail}, {"password", kDemoPassword}} << 200 << "";
+        QTest::newRow("other case") << QJsonObject{{"email", "Demo@Quarnix.Example"}, {"password", kDemoPassword}} << 200 << "";
+        QTest::newRow("wrong password") << QJsonObject{{"email", kDemoEmail}, {"password", "nope-nope"}} << 400 << "non_field_errors";
+        QTest::newRow("unknown") << QJsonObject{{"email", "who@example.org"}, {"password", kDemoPassword}} << 400 << "non_field_errors";
+        QTest::newRow("no password") << QJsonObject{{"email", kDemoEmail}} << 400 << "password";
+        QTest::newRow("no email") << QJsonObject{{"password", kDemoPassword}} << 400 << "email";
+    }
+    void signIn()
+    {
+        QFETCH(QJsonObject, body);
+        QFETCH(int, status);
+        QFETCH(QString, errorField);
+        const Answer a = api().post(QStringLiteral("/user/signin/"), body);
+        QCOMPARE(a.status, status);
+        if (status == 200) {
+            QVERIFY(a.sealed);
+            QVERIFY(!a.macMismatch);
+            for (const char *key : {"access_token", "refresh_token", "email", "vpnpassword", "username", "refercode",
+                                    "last_login", "purchased", "allow_groups", "connect_limit",
+                                    "connect_summry_thismonth", "connect_summry_thisday"})
+                QVERIFY2(a.object.contains(QLatin1String(key)), key);
+            QVERIFY(!a.object.contains("password"));
+            // HS256 with an expiry.
+            const QList<QByteArray> parts = a.object["access_token"].toString().toLatin1().split('.');
+            QCOMPARE(parts.size(), 3);
+            const QJsonObject claims = QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
+            QVERIFY(claims["exp"].toInteger() > QDateTime::currentSecsSinceEpoch() + 3000);
+        } else {
+            QVERIFY(!a.sealed); // refusals come plain
+            QVERIFY2(!firstError(a.object, errorField).isEmpty(), a.raw.constData());
+        }
+    }
+
+    void sealedBodyRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("status");
+        const qx::Envelope env = qx::Envelope::fromSettings();
+        QJsonObject sealed = env.seal({{"email", kDemoEmail}, {"password", kDemoPassword}});
+        QString e = sealed["encryptdata"].toString();
+        const QString t = env.rebuild(e);
+        QString tampered = t;
+        tampered[30] = tampered[30] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A'); // inside the MAC
+        const auto doc = [](const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); };
+        QTest::newRow("plain JSON") << doc({{"email", kDemoEmail}, {"password", kDemoPassword}}) << 400;
+        QTest::newRow("tampered MAC") << doc({{"encryptdata", env.rebuild(tampered)}}) << 400;
+        QTest::newRow("not base64") << doc({{"encryptdata", QString(100, QLatin1Char('*'))}}) << 400;
+        QTest::newRow("too short") << doc({{"encryptdata", "abc"}}) << 400;
+        QTest::newRow("number") << doc({{"encryptdata", 7}}) << 400;
+        QTest::newRow("broken JSON") << QByteArray("{\"encryptdata\": ") << 400;
+        QTest::newRow("array") << QByteArray("[1,2]") << 400;
+        QTest::newRow("empty") << QByteArray() << 400;
+        QTest::newRow("over the limit") << QByteArray(70 * 1024, 'x') << 413;
+    }
+    void sealedBodyRefusals()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, status);
+        for (const QString &path : {QStringLiteral("/user/signin/"), QStringLiteral("/device/"), QStringLiteral("/token/refresh/")}) {
+            const Answer a = api().call("POST", path, std::nullopt, {}, true, raw);
+            QCOMPARE(a.status, status);
+            QVERIFY(a.object.contains("non_field_errors") || a.object.contains("detail"));
+        }
+    }
+
+    void signUpWithPin()
+    {
+        const QString email = QStringLiteral("new@example.org");
+        Answer a = api().post("/user/signuppre/?email=" + email, {{"email", email}});
+        QCOMPARE(a.status, 200);
+        const QString pin = lastPin(email);
+        QCOMPARE(pin.size(), 6);
+        const QJsonObject mail = svc().control("GET", "/control/outbox").object()["mails"].toArray().last().toObject();
+        QVERIFY(QFile::exists(mail["file"].toString()));
+
+        const QString wrong = pin == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+        a = api().post("/user/signup/?email=" + email, {{"email", email}, {"password1", "new-pass-12"}, {"token", wrong}});
+        QCOMPARE(a.status, 400);
+        QCOMPARE(firstError(a.object, "token"), QStringLiteral("Wrong PIN."));
+        a = api().post("/user/signup/?email=" + email, {{"email", email}, {"password1", "short"}, {"token", pin}});
+        QCOMPARE(a.status, 400);
+        QVERIFY(a.object.contains("password1"));
+        a = api().post("/user/signup/?email=" + email, {{"email", email}, {"password1", "new-pass-12"}, {"token", pin}});
+        QVERIFY2(a.status == 201, a.raw.constData());
+        QCOMPARE(api().signIn(email, "new-pass-12").status, 200);
+
+        // The address is taken now, and the PIN was used up.
+        a = api().post("/user/signuppre/?email=" + email, {{"email", email}});
+        QCOMPARE(a.status, 400);
+        QVERIFY(a.object.contains("email"));
+        a = api().post("/user/signup/?email=" + email, {{"email", "other@example.org"}, {"password1", "new-pass-12"}, {"token", pin}});
+        QCOMPARE(a.status, 400);
+        a = api().post("/user/signuppre/?email=bad", {{"email", "not-an-address"}});
+        QCOMPARE(firstError(a.object, "email"), QStringLiteral("Enter a valid email address."));
+    }
+
+    void pinAttemptsAreLimited()
+    {
+        const QString email = QStringLiteral("guess@example.org");
+        QCOMPARE(api().post("/user/signuppre/", {{"email", email}}).status, 200);
+        const QString pin = lastPin(email);
+        const QString wrong = pin == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+        for (int i = 0; i < 5; ++i)
+            api().post("/user/signup/", {{"email", email}, {"password1", "guess-pass-1"}, {"token", wrong}});
+        const Answer a = api().post("/user/signup/", {{"email", email}, {"password1", "guess-pass-1"}, {"token", pin}});
+        QCOMPARE(a.status, 400);
+        QVERIFY(firstError(a.object, "token").contains("expired"));
+    }
+
+    void passwordReset()
+    {
+        const QString oldAccess = accessTokenOf(kDemoEmail, kDemoPassword);
+        Answer a = api().post("/user/passwordresetpre/", {{"email", "nobody@example.org"}});
+        QCOMPARE(a.status, 400);
+        QVERIFY(a.object.contains("email"));
+        QCOMPARE(api().post("/user/passwordresetpre/?email=" + kDemoEmail, {{"email", kDemoEmail}}).status, 200);
+        const QString pin = lastPin(kDemoEmail);
+        a = api().post("/user/passwordreset/", {{"email", kDemoEmail}, {"new_password1", "fresh-pass-2"}, {"token", pin}});
+        QCOMPARE(a.status, 200);
+        QCOMPARE(api().signIn(kDemoEmail, kDemoPassword).status, 400);
+        QCOMPARE(api().signIn(kDemoEmail, "fresh-pass-2").status, 200);
+        QCOMPARE(api().get("/user/?deviceid=d", oldAccess).status, 401); // old sessions end
+    }
+
+    void userRecord()
+    {
+        const QString access = accessTokenOf(kDemoEmail, kDemoPassword);
+        const Answer a = api().get("/user/?deviceid=dev-1", access);
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.sealed);
+        const QJsonObject u = a.object;
+        QCOMPARE(u["email"].toString(), kDemoEmail);
+        QCOMPARE(u["deviceid"].toString(), QStringLiteral("dev-1"));
+        QStringList groups;
+        for (const QJsonValue &g : u["allow_groups"].toArray())
+            groups << g["allow_group"].toString();
+        QCOMPARE(groups, (QStringList{"freegroup", "gold", "silver"}));
+        QVERIFY(u["purchased"][0]["stoptime"].toString().endsWith("+0000"));
+        const QJsonObject month = u["connect_summry_thismonth"].toObject();
+        QCOMPARE(month["total_send"].toInteger() + month["total_receive"].toInteger(), 67 * kGiB);
+        QCOMPARE(u["connect_limit"]["maxtraff_thismonth"].toInteger(), 200 * kGiB);
+        QVERIFY(u["last_login"].isString());
+        QVERIFY(u["referer"].isNull());
+        QCOMPARE(u["refercode"].toString().size(), 6);
+    }
+
+    void bearerRefusals_data()
+    {
+        QTest::addColumn<QString>("bearer");
+        QTest::addColumn<bool>("tokenCode");
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("null") << QStringLiteral("null") << false;
+        QTest::newRow("garbage") << QStringLiteral("abc.def.ghi") << true;
+        QTest::newRow("unsigned") << QStringLiteral("eyJhbGciOiJub25lIn0.eyJ1c2VyX2lkIjoxfQ.") << true;
+    }
+    void bearerRefusals()
+    {
+        QFETCH(QString, bearer);
+        QFETCH(bool, tokenCode);
+        for (const QString &path : {QStringLiteral("/user/?deviceid=x"), QStringLiteral("/user/logout/")}) {
+            const Answer a = api().get(path, bearer);
+            QCOMPARE(a.status, 401);
+            QVERIFY(!a.object["detail"].toString().isEmpty());
+            QCOMPARE(a.object.contains("code"), tokenCode);
+        }
+        const Answer a = api().post("/user/refercode/", {{"refer_id", "000900"}}, bearer);
+        QCOMPARE(a.status, 401);
+    }
+
+    void tokenRefresh()
+    {
+        const QJsonObject pair = api().signIn(kDemoEmail, kDemoPassword).object;
+        Answer a = api().post("/token/refresh/", {{"refresh", pair["refresh_token"]}});
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.sealed);
+        const QString access = a.object["access"].toString();
+        QCOMPARE(api().get("/user/?deviceid=x", access).status, 200);
+
+        for (const QJsonValue &bad : {QJsonValue(pair["access_token"]), QJsonValue("x.y.z"), QJsonValue(QJsonValue::Null)}) {
+            a = api().post("/token/refresh/", {{"refresh", bad}});
+            QCOMPARE(a.status, 401);
+            QCOMPARE(a.object["code"].toString(), QStringLiteral("token_not_valid"));
+        }
+    }
+
+    void tokensExpire()
+    {
+        ServiceProcess shortLived(true, {"--access-lifetime", "1", "--refresh-lifetime", "2"});
+        QVERIFY2(shortLived.isReady(), qPrintable(shortLived.errorString()));
+        ApiClient client(shortLived);
+        const QJsonObject pair = client.signIn(kDemoEmail, kDemoPassword).object;
+        QThread::sleep(3);
+        Answer a = client.get("/user/?deviceid=x", pair["access_token"].toString());
+        QCOMPARE(a.status, 401);
+        QCOMPARE(a.object["code"].toString(), QStringLiteral("token_not_valid"));
+        a = client.post("/token/refresh/", {{"refresh", pair["refresh_token"]}});
+        QCOMPARE(a.status, 401);
+    }
+
+    void logoutEndsTheSession()
+    {
+        const QJsonObject pair = api().signIn(kDemoEmail, kDemoPassword).object;
+        const QString access = pair["access_token"].toString();
+        const Answer a = api().get("/user/logout/", access);
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.sealed);
+        QCOMPARE(api().get("/user/?deviceid=x", access).status, 401);
+        QCOMPARE(api().post("/token/refresh/", {{"refresh", pair["refresh_token"]}}).status, 401);
+    }
+
+    void deleteAccount()
+    {
+        addAccount("gone@example.org");
+        const QString access = accessTokenOf("gone@example.org", "secret-pass-9");
+        Answer a = api().post("/user/delaccountpre/?email=" + kDemoEmail, {{"email", kDemoEmail}}, access);
+        QCOMPARE(a.status, 400);
+        QVERIFY(a.object.contains("email"));
+        QCOMPARE(api().post("/user/delaccountpre/", {{"email", "gone@example.org"}}, access).status, 200);
+        const QString pin = lastPin("gone@example.org");
+        a = api().post("/user/delaccount/", {{"email", "gone@example.org"}, {"token", pin == "123456" ? "654321" : "123456"}}, access);
+        QCOMPARE(a.status, 400);
+        a = api().post("/user/delaccount/", {{"email", "gone@example.org"}, {"token", pin}}, access);
+        QCOMPARE(a.status, 200);
+        QCOMPARE(api().signIn("gone@example.org", "secret-pass-9").status, 400);
+        QCOMPARE(api().get("/user/?deviceid=x", access).status, 401);
+    }
+
+    void referralRewardsBothSides()
+    {
+        addAccount("a@example.org");
+        addAccount("b@example.org");
+        const QString a = accessTokenOf("a@example.org", "secret-pass-9");
+        const QString b = accessTokenOf("b@example.org", "secret-pass-9");
+        const QJsonObject before = api().get("/user/", b).object;
+        const QString code = before["refercode"].toString();
+        const qint64 limit = before["connect_limit"]["maxtraff_thismonth"].toInteger();
+
+        struct Case { QString id; const char *field; };
+        const Case refusals[] = {{"12ab56", "refer_id"}, {"99999999", "refer_id"},
+                                 {api().get("/user/", a).object["refercode"].toString(), "non_field_errors"}};
+        for (const Case &c : refusals) {
+            const Answer r = api().post("/user/refercode/", {{"refer_id", c.id}}, a);
+            QCOMPARE(r.status, 400);
+            QVERIFY2(r.object.contains(QLatin1String(c.field)), r.raw.constData());
+        }
+        QCOMPARE(api().post("/user/refercode/", {{"refer_id", code}}, a).status, 200);
+        const QJsonObject referee = api().get("/user/", a).object;
+        QCOMPARE(referee["referer"].toString(), code);
+        QCOMPARE(referee["connect_limit"]["maxtraff_thismonth"].toInteger(), limit + 2 * kGiB);
+        const QJsonObject referer = api().get("/user/", b).object;
+        QCOMPARE(referer["connect_limit"]["maxtraff_thismonth"].toInteger(), limit + 2 * kGiB);
+        const Answer again = api().post("/user/refercode/", {{"refer_id", code}}, a);
+        QCOMPARE(again.status, 400);
+        QVERIFY(again.object.contains("non_field_errors"));
+    }
+
+    void deviceRegistration()
+    {
+        const QJsonObject device{{"deviceid", "machine-1"}, {"package", "com.zentari.quarnixvpn"}, {"version", "1.0.0"}};
+        Answer a = api().post("/device/", device);
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.sealed);
+        QVERIFY(!a.object.contains("email")); // a device id alone opens no account
+        QCOMPARE(a.object["deviceid"].toString(), QStringLiteral("machine-1"));
+
+        a = api().post("/device/", device, accessTokenOf(kDemoEmail, kDemoPassword));
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.object["email"].toString(), kDemoEmail);
+        QVERIFY(a.object.contains("vpnpassword"));
+
+        a = api().post("/device/", {{"package", "x"}});
+        QCOMPARE(a.status, 400);
+        QVERIFY(a.object.contains("deviceid"));
+        a = api().post("/device/", device, QStringLiteral("broken"));
+        QCOMPARE(a.status, 200); // an unusable bearer only registers
+        QVERIFY(!a.object.contains("email"));
+    }
+
+    void nodeGroups()
+    {
+        const Answer a = api().get("/nodegroup/?deviceid=x");
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.sealed);
+        QStringList names;
+        int nodes = 0;
+        for (const QJsonValue &g : a.object["results"].toArray()) {
+            names << g["name"].toString();
+            for (const QJsonValue &n : g["nodes"].toArray()) {
+                ++nodes;
+                QVERIFY(n["nasname"].toString().startsWith("127.0.0."));
+                QCOMPARE(n["group"].toString(), g["name"].toString());
+                QCOMPARE(n["country"]["code"].toString().size(), 2);
+                QVERIFY(!n["country"]["name"].toString().isEmpty());
+                QVERIFY(!n["city"].toString().isEmpty());
+                QVERIFY(n["port"].toInt() > 0);
+                QVERIFY(!n["serverid"].toString().isEmpty());
+            }
+        }
+        QCOMPARE(names, (QStringList{"freegroup", "gold", "silver"}));
+        QVERIFY(nodes >= 6);
+    }
+
+    void geoIp()
+    {
+        const Answer a = api().get("/geoip2/");
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.sealed);
+        QCOMPARE(a.object["ip"].toString(), QStringLiteral("127.0.0.1"));
+        for (const char *key : {"country", "subdivisions", "city", "countrycode"})
+            QVERIFY2(!a.object[QLatin1String(key)].toString().isEmpty(), key);
+    }
+
+    void reportsAreRecorded()
+    {
+        const QStringList paths{"/logconn/start/127.0.0.11/?deviceid=x", "/logshare/quarnixvpn/1.0.0/?deviceid=x",
+                                "/logerror/?deviceid=x&catch=boom"};
+        for (const QString &p : paths) {
+            const Answer a = api().get(p);
+            QCOMPARE(a.status, 200);
+            QVERIFY(!a.sealed);
+        }
+        QCOMPARE(api().call("POST", "/logdelete/quarnixvpn/1.0.0/?deviceid=x", QJsonObject{{"a", 1}}, {}, false).status, 200);
+        api().get("/geoip2/");
+        const QJsonObject listing = svc().control("GET", "/control/reports").object();
+        const QJsonArray reports = listing["requests"].toArray();
+        QCOMPARE(reports.size(), 4);
+        QCOMPARE(reports[0]["path"].toString(), paths[0]);
+        QCOMPARE(reports[3]["body"].toObject(), json(R"({"a":1})"));
+        QCOMPARE(listing["stored"].toInt(), 4);
+    }
+
+    void pathsAndMethods_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown") << QByteArray("GET") << QStringLiteral("/nothing/") << 404;
+        QTest::newRow("outside /api") << QByteArray("GET") << QStringLiteral("https://%1/user/") << 404;
+        QTest::newRow("GET on a POST path") << QByteArray("GET") << QStringLiteral("/user/signin/") << 405;
+        QTest::newRow("DELETE user") << QByteArray("DELETE") << QStringLiteral("/user/") << 405;
+        QTest::newRow("google") << QByteArray("POST") << QStringLiteral("/user/fromgoogle/?email=a@b.example") << 400;
+        QTest::newRow("apple") << QByteArray("POST") << QStringLiteral("/user/fromapple/?email=a@b.example") << 400;
+    }
+    void pathsAndMethods()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        const QString full = path.contains("%1") ? path.arg(svc().apiHost()) : path;
+        const Answer a = api().call(method, full, method == "POST" ? std::optional<QJsonObject>(QJsonObject{{"token", "t"}}) : std::nullopt);
+        QCOMPARE(a.status, status);
+        QVERIFY(!a.object.isEmpty());
+    }
+
+    void controlNeedsItsToken()
+    {
+        QNetworkAccessManager nam;
+        for (const QByteArray &token : {QByteArray(), QByteArray("wrong-token")}) {
+            QNetworkRequest r(QUrl(svc().controlUrl().toString() + "/control/requests"));
+            if (!token.isEmpty())
+                r.setRawHeader("X-Control-Token", token);
+            QNetworkReply *reply = nam.get(r);
+            QTRY_VERIFY(reply->isFinished());
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+            delete reply;
+        }
+    }
+
+    void controlRecordsRequests()
+    {
+        svc().control("DELETE", "/control/requests");
+        api().signIn(kDemoEmail, kDemoPassword);
+        api().get("/nodegroup/?deviceid=abc", "null");
+        const QJsonArray requests = svc().control("GET", "/control/requests").object()["requests"].toArray();
+        QCOMPARE(requests.size(), 2);
+        const QJsonObject signIn = requests[0].toObject();
+        QCOMPARE(signIn["method"].toString(), QStringLiteral("POST"));
+        QVERIFY(signIn["path"].toString().startsWith("/user/signin/?email="));
+        QCOMPARE(signIn["body"]["email"].toString(), kDemoEmail); // opened
+        QCOMPARE(signIn["envelope"].toString(), QStringLiteral("sealed"));
+        QCOMPARE(requests[1]["path"].toString(), QStringLiteral("/nodegroup/?deviceid=abc"));
+        QCOMPARE(requests[1]["headers"]["Authorization"].toString(), QStringLiteral("Bearer null"));
+        QVERIFY(!requests[1]["time"].toString().isEmpty());
+    }
+
+    void controlAccountsAndTraffic()
+    {
+        addAccount("inf@example.org", QJsonValue(QJsonValue::Null));
+        addAccount("old@example.org", -1);
+        const QString inf = accessTokenOf("inf@example.org", "secret-pass-9");
+        QJsonObject u = api().get("/user/", inf).object;
+        QVERIFY(u["purchased"][0]["stoptime"].isNull());
+        u = api().get("/user/", accessTokenOf("old@example.org", "secret-pass-9")).object;
+        QCOMPARE(u["allow_groups"].toArray().size(), 1); // expired VIP: free groups only
+
+        int status = 0;
+        svc().control("POST", "/control/accounts/inf@example.org/traffic",
+                      {{"month_bytes", 1073741825.0}, {"day_bytes", 5}, {"month_limit", 1073741824.0}, {"day_limit", 0}}, &status);
+        QCOMPARE(status, 200);
+        u = api().get("/user/", inf).object;
+        const QJsonObject &cu = u;
+        QCOMPARE(cu["connect_summry_thismonth"]["total_send"].toInteger() + cu["connect_summry_thismonth"]["total_receive"].toInteger(),
+                 1073741825LL);
+        QCOMPARE(cu["connect_limit"]["maxtraff_thismonth"].toInteger(), 1073741824LL);
+        svc().control("POST", "/control/accounts/nobody@example.org/traffic", {{"month_bytes", 1}}, &status);
+        QCOMPARE(status, 404);
+        svc().control("POST", "/control/accounts", {{"email", "x@example.org"}, {"password", "short"}}, &status);
+        QCOMPARE(status, 400);
+    }
+
+    void faultStatusCountsDown()
+    {
+        int status = 0;
+        svc().control("POST", "/control/faults", {{"path", "/geoip2/"}, {"status", 426}, {"times", 2}}, &status);
+        QCOMPARE(status, 200);
+        QCOMPARE(api().get("/geoip2/").status, 426);
+        QCOMPARE(api().get("/geoip2/").status, 426);
+        QCOMPARE(api().get("/geoip2/").status, 200);
+        svc().control("POST", "/control/faults", {{"path", "/user/?"}, {"status", 500}}, &status);
+        QCOMPARE(api().get("/user/?deviceid=1").status, 500);
+        QCOMPARE(api().signIn(kDemoEmail, kDemoPassword).status, 200); // other /user/ paths untouched
+        svc().control("DELETE", "/control/faults", {}, &status);
+        QCOMPARE(api().get("/user/?deviceid=1").status, 401);
+        svc().control("POST", "/control/faults", {{"path", "geoip2"}}, &status);
+        QCOMPARE(status, 400);
+    }
+
+    void faultShapes()
+    {
+        svc().control("POST", "/control/faults", {{"path", "/geoip2/"}, {"plain_body", "Server Error"}, {"status", 500}, {"times", 1}});
+        Answer a = api().get("/geoip2/");
+        QCOMPARE(a.status, 500);
+        QCOMPARE(a.raw, QByteArray("Server Error"));
+        QVERIFY(a.contentType.startsWith("text/plain"));
+
+        svc().control("POST", "/control/faults", {{"path", "/geoip2/"}, {"tamper_mac", true}, {"times", 1}});
+        a = api().get("/geoip2/");
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.sealed);
+        QVERIFY(a.macMismatch);
+        QCOMPARE(a.object, json(R"({"err":-1})"));
+
+        // Unlimited: the HTTP stack may resend a request once on a dropped
+        // keep-alive connection.
+        svc().control("POST", "/control/faults", {{"path", "/geoip2/"}, {"drop", true}});
+        a = api().get("/geoip2/");
+        QCOMPARE(a.status, 0);
+        QVERIFY(!a.error.isEmpty());
+        svc().control("DELETE", "/control/faults");
+
+        svc().control("POST", "/control/faults", {{"path", "/geoip2/"}, {"delay_ms", 700}, {"times", 1}});
+        QElapsedTimer t;
+        t.start();
+        a = api().get("/geoip2/");
+        QCOMPARE(a.status, 200);
+        QVERIFY(t.elapsed() >= 650);
+    }
+
+    void faultExpiredToken()
+    {
+        svc().control("POST", "/control/faults", {{"path", "/user/signin/"}, {"expired_token", true}, {"times", 1}});
+        const QJsonObject pair = api().signIn(kDemoEmail, kDemoPassword).object;
+        const QString access = pair["access_token"].toString();
+        const QJsonObject claims = QJsonDocument::fromJson(
+            QByteArray::fromBase64(access.toLatin1().split('.')[1], QByteArray::Base64UrlEncoding)).object();
+        QVERIFY(claims["exp"].toInteger() < QDateTime::currentSecsSinceEpoch());
+        QCOMPARE(api().get("/user/", access).status, 401);
+        // The refresh token of that pair still buys a fresh access token.
+        const Answer a = api().post("/token/refresh/", {{"refresh", pair["refresh_token"]}});
+        QCOMPARE(api().get("/user/", a.object["access"].toString()).status, 200);
+        // On an account path the bearer counts as expired.
+        svc().control("POST", "/control/faults", {{"path", "/user/?"}, {"expired_token", true}, {"times", 1}});
+        QCOMPARE(api().get("/user/?deviceid=1", a.object["access"].toString()).object["code"].toString(),
+                 QStringLiteral("token_not_valid"));
+    }
+
+    void resetWipesAndReseeds()
+    {
+        addAccount("temp@example.org");
+        svc().control("POST", "/control/faults", {{"path", "/geoip2/"}, {"status", 500}});
+        int status = 0;
+        svc().control("POST", "/control/reset", {}, &status);
+        QCOMPARE(status, 200);
+        QCOMPARE(api().signIn("temp@example.org", "secret-pass-9").status, 400);
+        QCOMPARE(api().signIn(kDemoEmail, kDemoPassword).status, 200);
+        QCOMPARE(api().get("/geoip2/").status, 200);
+        QCOMPARE(svc().control("GET", "/control/outbox").object()["mails"].toArray().size(), 0);
+    }
+
+    void otherSecretIsRefused()
+    {
+        QTemporaryDir dir;
+        QFile settings(dir.filePath("settings.json"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(R"({"shared_secret": "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "envelope_swaps": [[1, 2]]})");
+        settings.close();
+        ServiceProcess other(true, {"--settings", settings.fileName()});
+        QVERIFY2(other.isReady(), qPrintable(other.errorString()));
+        ApiClient client(other); // the build's secret
+        const Answer a = client.signIn(kDemoEmail, kDemoPassword);
+        QCOMPARE(a.status, 400);
+        QVERIFY(a.object.contains("non_field_errors"));
+    }
+
+    void badCommandLinesStop_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("public address") << QStringList{"--listen", "0.0.0.0:0"};
+        QTest::newRow("control not loopback") << QStringList{"--control", "192.0.2.1:0"};
+        QTest::newRow("bad lifetime") << QStringList{"--access-lifetime", "soon"};
+        QTest::newRow("unknown option") << QStringList{"--open-wide"};
+        QTest::newRow("missing settings") << QStringList{"--settings", "/nonexistent/settings.json"};
+    }
+    void badCommandLinesStop()
+    {
+        QFETCH(QStringList, args);
+        ServiceProcess bad(false, args);
+        QVERIFY(!bad.isReady());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestService)
+#include "tst_service.moc"
