@@ -30,6 +30,9 @@ void registerTypes()
 {
     static const bool done = [] {
         qDBusRegisterMetaType<NmSettings>();
+        // QtDBus finds the slots' parameter types by the names moc wrote.
+        qRegisterMetaType<NmSettings>("NmSettings");
+        qRegisterMetaType<NmSettings>("zephyx::NmSettings");
         qDBusRegisterMetaType<QMap<QString, QString>>();
         return true;
     }();
