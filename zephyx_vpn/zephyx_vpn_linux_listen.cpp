@@ -15,12 +15,18 @@ constexpr auto kNmService = "org.freedesktop.NetworkManager";
 constexpr auto kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr auto kVpnConnectionInterface = "org.freedesktop.NetworkManager.VPN.Connection";
 
-// The interfaces whose property changes can mean a change of our tunnel.
-bool concernsConnections(const QString &interface)
+// Property changes that can mean a change of our tunnel: NetworkManager's
+// list of active connections and the states of active and VPN connections.
+// (Addresses, routes, statistics and the like would only start more polls.)
+bool concernsConnections(const QString &interface, const QVariantMap &changed)
 {
-    return interface == QLatin1String("org.freedesktop.NetworkManager")
-        || interface == QLatin1String("org.freedesktop.NetworkManager.Connection.Active")
-        || interface == QLatin1String(kVpnConnectionInterface);
+    if (interface == QLatin1String("org.freedesktop.NetworkManager"))
+        return changed.contains(QStringLiteral("ActiveConnections")) || changed.contains(QStringLiteral("State"));
+    if (interface == QLatin1String("org.freedesktop.NetworkManager.Connection.Active"))
+        return changed.contains(QStringLiteral("State"));
+    if (interface == QLatin1String(kVpnConnectionInterface))
+        return changed.contains(QStringLiteral("VpnState"));
+    return false;
 }
 
 QDBusConnection nmBus()
@@ -65,7 +71,7 @@ void ZephyxVpnLinuxPlugin::stopListening()
 void ZephyxVpnLinuxPlugin::onNmPropertiesChanged(const QString &interface, const QVariantMap &changed,
                                                  const QStringList &)
 {
-    if (!concernsConnections(interface))
+    if (!concernsConnections(interface, changed))
         return;
     qx::logger().debug(QStringLiteral("NetworkManager changed %1: %2").arg(interface, changed.keys().join(QStringLiteral(", "))));
     pollAndEmit();

@@ -9,7 +9,10 @@
 #include "zephyx_vpn_linux.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
+#include <QTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTextStream>
@@ -42,6 +45,44 @@ void check(bool ok, const QString &what)
     if (!ok)
         ++g_failures;
 }
+
+// Reads every process's command line over and over while the client runs.
+class CommandLineWatch {
+public:
+    static constexpr std::chrono::milliseconds kInterval{25};
+    explicit CommandLineWatch(QByteArray secret) : m_secret(std::move(secret))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { scan(); });
+        m_timer.start(kInterval);
+        scan();
+    }
+    void scan()
+    {
+        ++m_scans;
+        const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &pid : pids) {
+            if (!pid.front().isDigit())
+                continue;
+            QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            m_seen.insert(pid);
+            const QByteArray cmdline = f.readAll();
+            if (cmdline.contains(m_secret))
+                m_leaks << pid + QLatin1Char(' ') + QString::fromUtf8(cmdline).replace(QChar(0), QChar(' ')).left(40);
+        }
+    }
+    int scans() const { return m_scans; }
+    qsizetype processes() const { return m_seen.size(); }
+    const QStringList &leaks() const { return m_leaks; }
+
+private:
+    QByteArray m_secret;
+    QTimer m_timer;
+    int m_scans = 0;
+    QSet<QString> m_seen;
+    QStringList m_leaks;
+};
 
 struct Recorder {
     QList<ZephyxVpnState> states;
@@ -89,6 +130,7 @@ QCoro::Task<int> run(QStringList a, QString password)
     ConnectArgs args{server, user, password, QStringLiteral("e2e (XX 192.*.*.2)"), port, remoteId,
                      QString::fromUtf8(caText.readAll())};
 
+    CommandLineWatch watch(password.toUtf8());
     registerPlatformBackend();
     auto *linux = dynamic_cast<ZephyxVpnLinuxPlugin *>(&platformInstance());
     check(linux != nullptr, QStringLiteral("the Linux backend is in the platform slot"));
@@ -170,6 +212,11 @@ QCoro::Task<int> run(QStringList a, QString password)
     subscription.cancel();
     check(!linux->listening(), QStringLiteral("the last listener closes the NetworkManager client"));
     co_await ZephyxVpn::disconnect();
+    watch.scan();
+    check(watch.leaks().isEmpty(), QStringLiteral("the password was on no process's command line (%1 scans, %2 processes)")
+                                       .arg(watch.scans()).arg(watch.processes()));
+    for (const QString &leak : watch.leaks())
+        say(QStringLiteral("  on the command line of pid ") + leak);
     say(QStringLiteral("driver done, %1 failure(s)").arg(g_failures));
     co_return g_failures == 0 ? 0 : 1;
 }
