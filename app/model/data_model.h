@@ -161,6 +161,41 @@ public:
     static constexpr qint64 kRegisterAgainMinutes = 3;
     static constexpr qint64 kRegisterEveryHours = 720;
 
+    // ==== node list, selection and recent nodes ==============================
+    // The account's allowed group names, in the order of "allow_groups".
+    QStringList allowServerGroupList() const;
+    // True when the node's "group" is one of the allowed groups.
+    bool isAllowConect(const QJsonObject &node) const;
+    // The selected node's address as shown: 203.*.*.7.
+    QString selectedIPMask() const;
+    // The selected node's country name, a blank and its city.
+    QString selectedLocation() const;
+    // Puts `node` at the front of the recent nodes (one entry per nasname, at
+    // most kNodeLatestMax); a record without a nasname changes nothing.
+    void insert_nodeLatest(const QJsonObject &node);
+    // Fetches the node groups, probes the allowed nodes for kNodeProbeWaitMs,
+    // stores the list, brings the recent nodes up to date and repairs the
+    // selection. Transport failures and refusals are logged; an answer
+    // without "results" fails the task.
+    QCoro::Task<> update_nodeList();
+    static constexpr int kNodeProbeWaitMs = 1500;
+
+    // ==== connection controller =============================================
+    // Connects to the selected node, or disconnects when the stored state is
+    // connected or connecting. Done once the request is with the plugin.
+    QCoro::Task<> toggleVpn();
+    // Stores a tunnel state (or, without one, the plugin's current state)
+    // and acts on the transition: reports, analytics, recent nodes, notify.
+    QCoro::Task<> update_zephyxVpnState(std::optional<zephyx::ZephyxVpnState> state = std::nullopt);
+    bool isVpnOn() const;
+    // The connection time while connected, the state's name while it
+    // changes, otherwise empty.
+    QString vpnStatusString() const;
+    // Time since the tunnel came up: 00:05:03, 123:00:00; empty before the
+    // first connect.
+    QString connectDuration() const;
+    static constexpr int kDefaultVpnPort = 9000;
+
     // ---- display helpers that read the model --------------------------------
     QString dayStr() const;
     QString monStr() const;
