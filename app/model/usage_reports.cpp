@@ -1,0 +1,33 @@
+// Fire-and-forget usage reports and analytics events.
+#include "usage_reports.h"
+
+#include "data_model.h"
+#include "logger/logger.h"
+#include "platform/analytics.h"
+
+namespace qx {
+
+namespace {
+// The client is taken by value: its state outlives the caller's copy.
+QCoro::Task<> getAndForget(HttpClient client, QString path)
+{
+    try {
+        co_await client.get(path);
+    } catch (const std::exception &e) {
+        logger().debug(QVariantList{QStringLiteral("usage report not sent"), path, QString::fromUtf8(e.what())});
+    }
+}
+} // namespace
+
+void sendUsageReport(DataModel &model, const QString &path)
+{
+    getAndForget(model.getDioBase(), path);
+}
+
+void logAnalyticsEvent(DataModel &model, const QString &name, const QVariantMap &parameters)
+{
+    if (Analytics *analytics = model.analyticsObserver())
+        analytics->logEvent(name, parameters);
+}
+
+} // namespace qx
