@@ -5,6 +5,7 @@
 #include "zephyx_vpn.h"
 #include "zephyx_vpn_method_channel.h"
 #include "zephyx_vpn_linux.h"
+#include "zephyx_vpn_windows.h"
 
 #include "platform/seams.h"
 
@@ -324,6 +325,25 @@ private slots:
         QFile comm(QStringLiteral("/proc/self/comm"));
         QVERIFY(comm.open(QIODevice::ReadOnly));
         QCOMPARE(linux->profileName(), QStringLiteral("auto.vpn.") + QString::fromUtf8(comm.readAll()).trimmed());
+
+        // Windows asks Get-Process for the name once the event loop runs.
+        qx::FakeCommandRunner runner([](const QString &, const QStringList &) {
+            qx::CommandResult r;
+            r.started = true;
+            r.exitCode = 0;
+            r.stdOut = "Handles NPM(K) PM(K) WS(K) CPU(s) Id SI ProcessName\r\n 1 2 3 4 5 77 1 quarnixvpn\r\n";
+            return r;
+        });
+        qx::seams::setCommandRunner(&runner);
+        qx::seams::setPlatform(OsPlatform::Windows);
+        registerPlatformBackend();
+        auto *windows = dynamic_cast<ZephyxVpnWindowsPlugin *>(&platformInstance());
+        QVERIFY(windows);
+        QTRY_COMPARE(windows->profileName(), QStringLiteral("auto.vpn.quarnixvpn"));
+        QCOMPARE(runner.calls().size(), 1);
+        QCOMPARE(runner.calls()[0].arguments,
+                 QStringList({"-Command", QStringLiteral("Get-Process -Id %1").arg(QCoreApplication::applicationPid())}));
+        qx::seams::setCommandRunner(nullptr);
     }
 };
 
