@@ -26,7 +26,14 @@ skip() {
   echo "############################################################"
   exit 77
 }
-die()  { log "FAIL: $*"; exit 1; }
+show_logs() {  # the tails of the logs, so that a failure in CI can be read
+  local f
+  for f in "${L:-/nonexistent}"/*; do
+    [ -s "$f" ] || continue
+    echo "----- $(basename "$f") (last lines)"; tail -n 12 "$f"
+  done
+}
+die()  { log "FAIL: $*"; show_logs; exit 1; }
 
 # --- can this machine do it at all? -------------------------------------------
 [ "$(id -u)" = 0 ] || skip "needs root to create network namespaces (running as uid $(id -u))"
@@ -70,16 +77,17 @@ cleanup() {
   [ -n "$SERVER_PID" ] && kill -CONT "$SERVER_PID" 2>/dev/null
   # Everything in our namespaces was started here. charon-nm goes first, so
   # that NetworkManager, its parent, is still there to reap it.
+  local cnm="" p ns alive all=""
   for p in $(ip netns pids "$NSC" 2>/dev/null); do
-    [ "$(cat /proc/"$p"/comm 2>/dev/null)" = charon-nm ] && kill -TERM "$p"
+    [ "$(cat /proc/"$p"/comm 2>/dev/null)" = charon-nm ] && cnm="$cnm $p"
   done
+  [ -n "$cnm" ] && kill -TERM $cnm 2>/dev/null
   for _ in $(seq 30); do
-    pgrep -x charon-nm >/dev/null 2>&1 || break
-    [ -z "$(for p in $(ip netns pids "$NSC" 2>/dev/null); do grep -lx charon-nm /proc/"$p"/comm 2>/dev/null; done)" ] && break
-    sleep 0.1
+    alive=0; for p in $cnm; do kill -0 "$p" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && break; sleep 0.1
   done
   for ns in "$NSC" "$NSS"; do
-    for p in $(ip netns pids "$ns" 2>/dev/null); do kill -TERM "$p" 2>/dev/null; done
+    for p in $(ip netns pids "$ns" 2>/dev/null); do all="$all $p"; kill -TERM "$p" 2>/dev/null; done
   done
   for _ in $(seq 50); do
     [ -z "$(ip netns pids "$NSC" 2>/dev/null)$(ip netns pids "$NSS" 2>/dev/null)" ] && break
@@ -90,7 +98,11 @@ cleanup() {
     ip netns del "$ns" 2>/dev/null
   done
   wait 2>/dev/null
-  if [ "${E2E_KEEP:-0}" = 1 ] || [ "${KEEP_ON_FAIL:-0}" = 1 ]; then log "logs kept in $WORK"; else rm -rf "$WORK"; fi
+  for _ in $(seq 20); do   # until the last of them has been reaped
+    alive=0; for p in $all; do kill -0 "$p" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && break; sleep 0.1
+  done
+  if [ "${E2E_KEEP:-0}" = 1 ]; then log "logs kept in $WORK"; else rm -rf "$WORK"; fi
   log "cleaned up"
 }
 trap cleanup EXIT
@@ -242,10 +254,10 @@ ip netns exec "$NSC" env ${E2E_DRIVER_ENV:-} XDG_DATA_HOME="$WORK/data" XDG_CONF
 DRIVER_RC=${PIPESTATUS[0]}
 log "driver ended with $DRIVER_RC after $(( ($(date +%s%N) - T_DRIVER) / 1000000 )) ms"
 
-[ "$DRIVER_RC" = 0 ] || { FAILS=$((FAILS + 1)); log "FAIL: driver checks (stderr: $L/driver.err)"; tail -20 "$L/driver.err"; }
+[ "$DRIVER_RC" = 0 ] || { FAILS=$((FAILS + 1)); log "FAIL: driver checks"; }
 if grep -rqF -f "$WORK/password" "$WORK/nm/connections" "$WORK/data" 2>/dev/null; then
   FAILS=$((FAILS + 1)); log "FAIL: the password was written to a file"
 else log "PASS: the password is in neither the NetworkManager profile nor the client's files"; fi
 
-[ "$FAILS" = 0 ] || { KEEP_ON_FAIL=${E2E_KEEP_ON_FAIL:-0}; log "e2e_tunnel: FAILED ($FAILS)"; exit 1; }
+[ "$FAILS" = 0 ] || { show_logs; log "e2e_tunnel: FAILED ($FAILS)"; exit 1; }
 log "e2e_tunnel: OK"
