@@ -41,6 +41,13 @@ class DataModel : public QObject {
     Q_PROPERTY(QString monStr READ monStr NOTIFY listenersNotified)
     Q_PROPERTY(bool noQuotaTraffic READ noQuotaTraffic NOTIFY listenersNotified)
     Q_PROPERTY(bool canConnect READ canConnect NOTIFY listenersNotified)
+    Q_PROPERTY(QJsonArray nodeList READ nodeList NOTIFY listenersNotified)
+    Q_PROPERTY(QJsonObject selectedItem READ selectedItem NOTIFY listenersNotified)
+    Q_PROPERTY(QJsonArray nodeLatest READ nodeLatest NOTIFY listenersNotified)
+    Q_PROPERTY(QString selectedIPMask READ selectedIPMask NOTIFY listenersNotified)
+    Q_PROPERTY(QString selectedLocation READ selectedLocation NOTIFY listenersNotified)
+    Q_PROPERTY(bool isVpnOn READ isVpnOn NOTIFY listenersNotified)
+    Q_PROPERTY(QString vpnStatusString READ vpnStatusString NOTIFY listenersNotified)
 
 public:
     // ---- model state and persisted keys -------------------------------------

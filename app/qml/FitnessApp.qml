@@ -1,14 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Quarnix
 
-// Home skin FitnessApp: the flavour's frame around the tunnel and account state.
+// Home skin FitnessApp.
 Page {
-    id: skin
     objectName: "homeSkin_FitnessApp"
-    readonly property var model: App.model
 
     header: ToolBar {
         Material.background: App.primaryColor
@@ -20,24 +17,11 @@ Page {
         }
     }
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 16
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: "FitnessApp"
-            font.pixelSize: 22
-            font.weight: Font.Medium
-        }
-        Label {
-            objectName: "accountType"
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTrId("usertype") + ": " + (skin.model ? skin.model.serviceType : "")
-        }
-        Label {
-            objectName: "tunnelState"
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTrId("vpn_statics") + ": " + (skin.model ? skin.model.zephyxVpnStateText.replace("ZephyxVpnState.", "") : "")
-        }
+    StatePanel {
+        skinName: "FitnessApp"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
     }
 }
