@@ -2,6 +2,7 @@
 
 #include "logger/logger.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
@@ -44,7 +45,8 @@ NmSecretAgent::NmSecretAgent(QObject *parent) : QObject(parent) { registerTypes(
 
 NmSecretAgent::~NmSecretAgent()
 {
-    if (m_exported)
+    // The platform slot may outlive the application object; the bus is gone then.
+    if (m_exported && QCoreApplication::instance())
         agentBus().unregisterObject(QLatin1String(kObjectPath));
 }
 

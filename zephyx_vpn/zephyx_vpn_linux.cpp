@@ -6,6 +6,7 @@
 #include "logger/logger.h"
 #include "platform/seams.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 
@@ -28,7 +29,12 @@ ZephyxVpnLinuxPlugin::ZephyxVpnLinuxPlugin() : m_agent(new NmSecretAgent(this))
     m_states.onLastListenerGone = [this] { stopListening(); };
 }
 
-ZephyxVpnLinuxPlugin::~ZephyxVpnLinuxPlugin() { stopListening(); }
+ZephyxVpnLinuxPlugin::~ZephyxVpnLinuxPlugin()
+{
+    // The platform slot may outlive the application object; the bus is gone then.
+    if (QCoreApplication::instance())
+        stopListening();
+}
 
 QString ZephyxVpnLinuxPlugin::profileNameFromProcess()
 {
