@@ -111,7 +111,12 @@ Outcome Api::handle(const QHttpServerRequest &request)
         if (fault->drop)
             return outcome;
     }
-    if (fault && fault->status && !fault->plainBody) {
+    if (fault && fault->plainBody) {
+        // A text answer in place of the path, 200 unless told otherwise.
+        outcome.reply = Reply::text(fault->status.value_or(200), fault->plainBody->toUtf8());
+        return outcome;
+    }
+    if (fault && fault->status) {
         outcome.reply = Reply::detail(*fault->status, QString::fromLatin1(HttpFront::reasonPhrase(*fault->status)));
     } else {
         bool pathKnown = false;
@@ -122,9 +127,7 @@ Outcome Api::handle(const QHttpServerRequest &request)
         else
             outcome.reply = run(*route, request, call, fault, handle);
     }
-    if (fault && fault->plainBody)
-        outcome.reply = Reply::text(fault->status.value_or(outcome.reply.status), fault->plainBody->toUtf8());
-    else if (fault && fault->tamperMac)
+    if (fault && fault->tamperMac)
         outcome.reply = tampered(outcome.reply);
     return outcome;
 }

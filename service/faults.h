@@ -14,7 +14,7 @@ struct Fault {
     QString path;
     std::optional<int> status;     // answer this status instead of running the path
     int delayMs = 0;               // answer after this pause
-    std::optional<QString> plainBody; // answer this text/plain body
+    std::optional<QString> plainBody; // answer this text/plain body (status 200 unless given)
     bool tamperMac = false;        // answer an envelope whose MAC does not match
     bool drop = false;             // close the connection without an answer
     bool expiredToken = false;     // bearer counts as expired; issued tokens are already expired

@@ -566,6 +566,10 @@ private slots:
         QCOMPARE(a.status, 500);
         QCOMPARE(a.raw, QByteArray("Server Error"));
         QVERIFY(a.contentType.startsWith("text/plain"));
+        svc().control("POST", "/control/faults", {{"path", "/token/refresh/"}, {"plain_body", "maintenance"}, {"times", 1}});
+        a = api().post("/token/refresh/", {{"refresh", "not-a-token"}});
+        QCOMPARE(a.status, 200); // the path itself would have refused
+        QCOMPARE(a.raw, QByteArray("maintenance"));
 
         svc().control("POST", "/control/faults", {{"path", "/geoip2/"}, {"tamper_mac", true}, {"times", 1}});
         a = api().get("/geoip2/");
