@@ -79,6 +79,7 @@ class AccountServiceTest : public QObject {
         sheet.setPassword(password);
         QCoro::waitFor(sheet.submitTask());
         QVERIFY2(sheet.isClosed(), qPrintable(sheet.sheetMessage()));
+        QCOMPARE(shown().notices.last(), QStringLiteral("SIGN IN OK"));
         QVERIFY(model->userJWT().value(QStringLiteral("access_token")).isString());
     }
 
@@ -279,6 +280,7 @@ private Q_SLOTS:
         const QString email = QStringLiteral("staying@example.com");
         createAccount(email);
         signInWithSheet(email);
+        shown().notices.clear(); // the sheet's own "SIGN IN OK"
         control("DELETE", QStringLiteral("/control/requests"));
         control("POST", QStringLiteral("/control/faults"),
                 {{QStringLiteral("path"), QStringLiteral("/user/delaccountpre/")}, {QStringLiteral("drop"), true}});
