@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QHash>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -27,9 +28,22 @@ struct HttpClient::State {
 namespace {
 int g_inFlight = 0;
 
-QNetworkAccessManager &accessManager()
+// One access manager per set of trusted CAs: the manager keeps connections
+// open for reuse, and a connection verified under one set must never carry a
+// request that asked for another.
+QNetworkAccessManager &accessManager(const QString &trustKey)
 {
-    static QPointer<QNetworkAccessManager> manager;
+    static QHash<QString, QPointer<QNetworkAccessManager>> managers;
+    static QString lastKey;
+    if (trustKey != lastKey) {
+        // Idle connections and TLS sessions are kept per host, across
+        // managers: drop them when the trusted set changes.
+        for (const auto &m : std::as_const(managers))
+            if (m)
+                m->clearConnectionCache();
+        lastKey = trustKey;
+    }
+    QPointer<QNetworkAccessManager> &manager = managers[trustKey];
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setProxy(QNetworkProxy::NoProxy);
@@ -100,12 +114,13 @@ QNetworkReply *start(const HttpClient::Options &o, const HttpRequest &req, const
     r.setMaximumRedirectsAllowed(o.maxRedirects);
     r.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     r.setTransferTimeout(0); // the watch above keeps the time
-    r.setSslConfiguration(serviceSslConfiguration(o.caFile));
+    QString trustKey;
+    r.setSslConfiguration(serviceSslConfiguration(o.caFile, &trustKey));
     for (const auto &[name, value] : o.headers)
         r.setRawHeader(name, value);
     for (const auto &[name, value] : req.headers)
         r.setRawHeader(name, value);
-    auto &nam = accessManager();
+    auto &nam = accessManager(trustKey);
     if (req.method == "GET")
         return nam.get(r);
     if (req.method == "HEAD")

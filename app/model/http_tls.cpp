@@ -2,6 +2,7 @@
 
 #include "logger/logger.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSslCertificate>
 
@@ -17,10 +18,16 @@ struct CachedCa {
 };
 } // namespace
 
-QSslConfiguration serviceSslConfiguration(const QString &caFile)
+QSslConfiguration serviceSslConfiguration(const QString &caFile, QString *trustKey)
 {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    // Every new connection is verified in full: no resumed sessions.
+    config.setSslOption(QSsl::SslOptionDisableSessionTickets, true);
+    config.setSslOption(QSsl::SslOptionDisableSessionSharing, true);
+    config.setSslOption(QSsl::SslOptionDisableSessionPersistence, true);
+    if (trustKey)
+        trustKey->clear();
     if (caFile.isEmpty())
         return config;
 
@@ -40,6 +47,8 @@ QSslConfiguration serviceSslConfiguration(const QString &caFile)
             cas = QSslConfiguration::systemCaCertificates();
         cas += cache.certificates;
         config.setCaCertificates(cas);
+        if (trustKey)
+            *trustKey = QString::fromLatin1(cache.certificates.first().digest(QCryptographicHash::Sha256).toHex());
     }
     return config;
 }
