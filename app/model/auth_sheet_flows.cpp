@@ -159,8 +159,13 @@ QCoro::Task<> AuthSheet::finishSignIn(QJsonObject answer, int pauseMs)
     const QPointer<AuthSheet> self(this);
     if (!m_model)
         co_return;
+    // The token pair is kept apart from the user record, which is read and
+    // logged in many places; the record keeps everything else.
+    QJsonObject tokens;
+    for (const QString &key : {QStringLiteral("access_token"), QStringLiteral("refresh_token")})
+        tokens.insert(key, answer.take(key));
     m_model->setUserInfo(answer);
-    m_model->setUserJWT(answer);
+    m_model->setUserJWT(tokens);
     refreshAfterSignIn(m_model);
     co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
     authInputs().password.clear();

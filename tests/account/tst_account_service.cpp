@@ -151,6 +151,8 @@ private Q_SLOTS:
         QVERIFY(authInputs().password.isEmpty());
         QCOMPARE(model->userInfo().value(QStringLiteral("email")).toString(), email);
         QVERIFY(model->userJWT().value(QStringLiteral("refresh_token")).isString());
+        QVERIFY(!model->userInfo().contains(QStringLiteral("access_token")));
+        QVERIFY(!model->userInfo().contains(QStringLiteral("refresh_token")));
         QCOMPARE(model->_serviceType(), QStringLiteral("FreeUser"));
         // The node list of the new account is fetched before the tunnel goes down.
         QTRY_COMPARE(vpn->disconnects, 1);
