@@ -11,6 +11,14 @@ namespace qx {
 class AuthSheet;
 class DeleteAccountDialog;
 
+// The notice bar: a floating bar 260 wide, 8 inner margin left and right,
+// corners of radius 10, shown 2.5 s, one line and a "Message" action that
+// only closes it.
+inline constexpr int kNoticeWidth = 260;
+inline constexpr int kNoticeMargin = 8;
+inline constexpr int kNoticeRadius = 10;
+inline constexpr int kNoticeShowMs = 2500;
+
 // A one-line text-input dialog. The dialog keeps itself open while the text
 // does not match `pattern`, showing `invalidText` under the field.
 struct TextInputRequest {
