@@ -51,11 +51,11 @@ QCoro::Task<> DataModel::update()
     co_await awaitAll(std::move(token), std::move(device));
     if (!self)
         co_return;
-    // The tunnel state resynchronisation (update_zephyxVpnState) and the node
-    // list refresh (update_nodeList) join this wait once they exist.
     auto user = update_userInfo(true);
     auto ip = update_IPInfo();
-    co_await awaitAll(std::move(user), std::move(ip));
+    auto tunnel = update_zephyxVpnState();
+    auto nodes = update_nodeList();
+    co_await awaitAll(std::move(user), std::move(ip), std::move(tunnel), std::move(nodes));
     if (!self)
         co_return;
     if (noQuotaTraffic())

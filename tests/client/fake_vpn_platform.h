@@ -8,8 +8,9 @@ namespace qx::test {
 class FakeVpnPlatform final : public zephyx::ZephyxVpnPlatform {
 public:
     int disconnects = 0;
+    zephyx::ZephyxVpnState state = zephyx::ZephyxVpnState::disconnected;
     zephyx::StateStream &onStateChanged() override { return m_stream; }
-    QCoro::Task<zephyx::ZephyxVpnState> currentState() override { co_return zephyx::ZephyxVpnState::connected; }
+    QCoro::Task<zephyx::ZephyxVpnState> currentState() override { co_return state; }
     QCoro::Task<std::optional<zephyx::CharonErrorState>> charonErrorState() override { co_return std::nullopt; }
     QCoro::Task<bool> prepared() override { co_return true; }
     QCoro::Task<bool> prepare() override { co_return true; }

@@ -27,6 +27,18 @@ class TstRefreshCycle : public QObject {
         return QStringLiteral("cycle-%1-%2@quarnix.example").arg(QLatin1String(what)).arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     }
 
+    // The plugin slot cannot be emptied again: tests that need no plugin run
+    // before the first one that calls this.
+    void ensureVpn()
+    {
+        if (!m_vpn) {
+            auto vpn = std::make_unique<FakeVpnPlatform>();
+            m_vpn = vpn.get();
+            zephyx::setPlatformInstance(std::move(vpn));
+        }
+        m_vpn->disconnects = 0;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -192,12 +204,7 @@ private Q_SLOTS:
         QFETCH(bool, connected);
         QFETCH(bool, serviceDown);
         QFETCH(int, disconnects);
-        if (!m_vpn) {
-            auto vpn = std::make_unique<FakeVpnPlatform>();
-            m_vpn = vpn.get();
-            zephyx::setPlatformInstance(std::move(vpn));
-        }
-        m_vpn->disconnects = 0;
+        ensureVpn();
         ClientFixture fx(*m_service);
         const QString email = mailFor("quota");
         fx.signIn(email);
@@ -217,6 +224,7 @@ private Q_SLOTS:
     // the stored state; with an expired one the refresh fails the cycle.
     void updateWithServiceDown()
     {
+        ensureVpn();
         ClientFixture fx(*m_service);
         const QJsonObject record{{"email", "down@quarnix.example"}, {"updateTime", "2024-05-01T08:30:00.000"}};
         const QJsonObject ip{{"ip", "192.0.2.5"}};
@@ -243,6 +251,7 @@ private Q_SLOTS:
 
     void updateAgainstService()
     {
+        ensureVpn();
         ClientFixture fx(*m_service);
         const QString email = QStringLiteral("cycle-update@quarnix.example");
         fx.signIn(email);
@@ -254,6 +263,8 @@ private Q_SLOTS:
         QVERIFY(fx.model->userInfo().contains("updateTime"));
         QVERIFY(fx.model->IPInfo().contains("ip"));
         QCOMPARE(fx.model->deviceInfo().value("deviceid").toString(), QLatin1String(kMachineId));
+        QVERIFY(!fx.model->nodeList().isEmpty());
+        QCOMPARE(fx.requests(QStringLiteral("/nodegroup/")).size(), 1);
         QVERIFY(!globals().isAuthShow);
 
         // Quota used up: the sign-in sheet is due.
