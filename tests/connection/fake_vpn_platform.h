@@ -1,0 +1,64 @@
+#pragma once
+
+#include "zephyx_vpn.h"
+
+#include <QList>
+
+#include <stdexcept>
+
+namespace qx::test {
+
+// A VPN platform that answers from its fields and records every call.
+class FakeVpnPlatform final : public zephyx::ZephyxVpnPlatform {
+public:
+    zephyx::StateStream stream;
+    bool preparedAnswer = true;
+    zephyx::ZephyxVpnState current = zephyx::ZephyxVpnState::disconnected;
+    std::optional<zephyx::CharonErrorState> error = zephyx::CharonErrorState::NO_ERROR;
+    bool failErrorQuery = false;
+
+    int preparedCalls = 0;
+    int prepareCalls = 0;
+    int disconnectCalls = 0;
+    QList<zephyx::ConnectArgs> connects;
+
+    zephyx::StateStream &onStateChanged() override { return stream; }
+    QCoro::Task<zephyx::ZephyxVpnState> currentState() override { co_return current; }
+    QCoro::Task<std::optional<zephyx::CharonErrorState>> charonErrorState() override
+    {
+        if (failErrorQuery)
+            throw std::runtime_error("no native handler");
+        co_return error;
+    }
+    QCoro::Task<bool> prepared() override
+    {
+        ++preparedCalls;
+        co_return preparedAnswer;
+    }
+    QCoro::Task<bool> prepare() override
+    {
+        ++prepareCalls;
+        co_return true;
+    }
+    QCoro::Task<> connectIkev2EAP(zephyx::ConnectArgs args) override
+    {
+        connects.append(args);
+        co_return;
+    }
+    QCoro::Task<> disconnect() override
+    {
+        ++disconnectCalls;
+        co_return;
+    }
+
+    // Puts a new fake into the plugin's slot and returns it.
+    static FakeVpnPlatform *install()
+    {
+        auto fake = std::make_unique<FakeVpnPlatform>();
+        FakeVpnPlatform *raw = fake.get();
+        zephyx::setPlatformInstance(std::move(fake));
+        return raw;
+    }
+};
+
+} // namespace qx::test
