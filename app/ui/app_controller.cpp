@@ -6,6 +6,7 @@
 #include "model/display_helpers.h"
 #include "model/flavours.h"
 #include "model/material_color.h"
+#include "model/tunnel_reactions.h"
 #include "platform/firebase.h"
 #include "platform/network_type.h"
 #include "platform/preference_store.h"
@@ -140,6 +141,8 @@ void AppController::rootContentBuilt()
             }
         }(m_model);
     }
+    // The tunnel event reactions listen once per process, not once per build.
+    connectTunnelReactions(m_model);
     if (!m_homeAnnounced) {
         m_homeAnnounced = true;
         logger().info(QStringLiteral("Home skin ") + homeSkin() + QStringLiteral(" shown"));
