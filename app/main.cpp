@@ -7,6 +7,7 @@
 #include "platform/firebase.h"
 #include "platform/seams.h"
 #include "ui/app_controller.h"
+#include "ui/desktop_services.h"
 #include "ui/startup.h"
 
 #include <QFont>
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(qx::buildPackageInfo().version);
     QGuiApplication::setDesktopFileName(qx::buildPackageInfo().packageName);
     qx::startup::installQuitOnSignals();
+    qx::registerDesktopServices();
 
     // 2. Reachability probe of the service host, not awaited.
     qx::startup::probeServiceHost();
