@@ -21,21 +21,12 @@ namespace qx {
 namespace {
 int g_inFlight = 0;
 
-// One access manager per set of trusted CAs: the manager keeps connections
+// One access manager per set of trusted CAs: a manager keeps connections
 // open for reuse, and a connection verified under one set must never carry a
 // request that asked for another.
 QNetworkAccessManager &accessManager(const QString &trustKey)
 {
     static QHash<QString, QPointer<QNetworkAccessManager>> managers;
-    static QString lastKey;
-    if (trustKey != lastKey) {
-        // Idle connections and TLS sessions are kept per host, across
-        // managers: drop them when the trusted set changes.
-        for (const auto &m : std::as_const(managers))
-            if (m)
-                m->clearConnectionCache();
-        lastKey = trustKey;
-    }
     QPointer<QNetworkAccessManager> &manager = managers[trustKey];
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
