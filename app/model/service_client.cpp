@@ -4,6 +4,7 @@
 #include "data_model.h"
 
 #include "common_headers.h"
+#include "service_steps.h"
 #include "logger/logger.h"
 #include "platform/seams.h"
 #include "startup_info.h"
@@ -46,7 +47,9 @@ HttpResponse responseStep(const QPointer<DataModel> &model, HttpResponse respons
     return response;
 }
 
-QCoro::Task<> errorStep(QPointer<DataModel> model, HttpFailure failure)
+} // namespace
+
+QCoro::Task<> serviceErrorStep(QPointer<DataModel> model, HttpFailure failure)
 {
     std::fprintf(stdout, "Http Error: %s\n", qPrintable(failure.kindName()));
     std::fflush(stdout);
@@ -73,7 +76,6 @@ QCoro::Task<> errorStep(QPointer<DataModel> model, HttpFailure failure)
         // the report is only a courtesy to the service
     }
 }
-} // namespace
 
 HttpClient DataModel::getDioBase() const
 {
@@ -94,7 +96,7 @@ HttpClient DataModel::getDio()
     // needs lives in a closure.
     client.setSteps([self](HttpRequest r) { return requestStep(self, std::move(r)); },
                     [self](HttpResponse r) { return responseStep(self, std::move(r)); },
-                    [self](HttpFailure f) { return errorStep(self, std::move(f)); });
+                    [self](HttpFailure f) { return serviceErrorStep(self, std::move(f)); });
     return client;
 }
 

@@ -4,6 +4,7 @@
 #include "log_capture.h"
 
 #include "model/common_headers.h"
+#include "model/service_steps.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -221,6 +222,43 @@ private Q_SLOTS:
             QCOMPARE(f.kindName(), kind);
         }
         QCOMPARE(HttpClient::inFlight(), 0);
+    }
+
+    // Time-outs and broken connections are logged; a refused answer or a
+    // cancelled request is reported to the service instead.
+    void failureReport_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("deviceid"); // empty: none stored
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("cancel") << int(HttpFailureKind::cancel) << "0123abcd" << true;
+        QTest::newRow("bad response, odd id") << int(HttpFailureKind::badResponse) << "dev 1/&x" << true;
+        QTest::newRow("cancel, no device") << int(HttpFailureKind::cancel) << "" << true;
+        QTest::newRow("connection time-out") << int(HttpFailureKind::connectionTimeout) << "0123abcd" << false;
+        QTest::newRow("unknown") << int(HttpFailureKind::unknown) << "0123abcd" << false;
+    }
+    void failureReport()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, deviceid);
+        QFETCH(bool, reported);
+        ClientFixture fx(*m_service);
+        if (!deviceid.isEmpty())
+            fx.model->setDeviceInfo({{"deviceid", deviceid}});
+        fx.service.control("DELETE", QStringLiteral("/control/requests"));
+        const HttpFailure failure(HttpFailureKind(kind), QStringLiteral("stopped & gone?"), QStringLiteral("/x/"));
+        LogCapture log;
+        await(serviceErrorStep(fx.model.get(), failure));
+        const QJsonArray reports = fx.service.control("GET", QStringLiteral("/control/reports")).object().value("requests").toArray();
+        QCOMPARE(reports.size(), reported ? 1 : 0);
+        QCOMPARE(log.count(QStringLiteral("ERROR [") + failure.kindName() + QStringLiteral(", stopped & gone?]")), reported ? 0 : 1);
+        if (reported) {
+            const QString id = deviceid.isEmpty() ? QStringLiteral("unknown") : deviceid;
+            QCOMPARE(reports.first().toObject().value("path").toString(),
+                     QStringLiteral("/logerror/?deviceid=") + pathValue(id) + QStringLiteral("&catch=")
+                         + pathValue(failure.kindName() + QStringLiteral(": stopped & gone?")));
+            QVERIFY(!hasRecordedHeader(reports.first(), QStringLiteral("Authorization")));
+        }
     }
 
     // A service CA file that cannot be read trusts nothing extra.
