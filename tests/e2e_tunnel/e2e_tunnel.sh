@@ -1,7 +1,7 @@
 #!/bin/bash
-# End-to-end tunnel test: the client's Linux backend (e2e_tunnel_driver)
-# brings up a real IKEv2/EAP-MSCHAPv2 tunnel through NetworkManager and its
-# strongSwan plug-in to a strongSwan responder. Everything lives in two
+# End-to-end tunnel test: the client's model (e2e_tunnel_driver) toggles a
+# real IKEv2/EAP-MSCHAPv2 tunnel through its Linux backend, NetworkManager and
+# its strongSwan plug-in to a strongSwan responder. Everything lives in two
 # network namespaces joined by a veth pair, with a private system bus; the
 # host's network, /run and D-Bus are left alone.
 #
@@ -246,11 +246,13 @@ log "NetworkManager up; $INNER unreachable without the tunnel"
 
 # --- the client ------------------------------------------------------------------------
 log "driver starts"
+ESC=$'\e'
 T_DRIVER=$(date +%s%N)
 ip netns exec "$NSC" env ${E2E_DRIVER_ENV:-} XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/client" HOME="$WORK/client" \
   TMPDIR="$WORK/client" QT_QPA_PLATFORM=offscreen \
   "$DRIVER" "$S_IP" "$PORT" "$VPN_USER" "$REMOTE_ID" "$WORK/pki/ca.pem" "$INNER" "$SERVER_PID" "$WORK/prefs" \
-  < "$WORK/password" 2>"$L/driver.err" | tee "$L/driver.log" | sed 's/^/    driver /'
+  < "$WORK/password" 2>"$L/driver.err" | tee "$L/driver.log" |
+  sed -e "/^$ESC\[[0-9;]*m\(┌\|└\)/d" -e 's/^/    driver /'   # the log's frame lines only in driver.log
 DRIVER_RC=${PIPESTATUS[0]}
 log "driver ended with $DRIVER_RC after $(( ($(date +%s%N) - T_DRIVER) / 1000000 )) ms"
 

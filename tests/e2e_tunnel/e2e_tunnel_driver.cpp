@@ -1,150 +1,110 @@
-// Drives the client's real Linux VPN backend against the responder that
-// e2e_tunnel.sh sets up, and says PASS or FAIL for every check.
+// Drives the real tunnel that e2e_tunnel.sh sets up the way the application
+// does: the connect control's command (toggleVpn) on the model, the Linux
+// backend in the plugin slot, and the tunnel event reactions handing every
+// state to the model. Says PASS or FAIL for every check.
 //
 // e2e_tunnel_driver <server> <port> <user> <remote-id> <ca-file> <inner-address> <responder-pid> <prefs-dir>
 // The VPN password comes on standard input, never as an argument.
+#include "e2e_checks.h"
+
+#include "model/app_globals.h"
+#include "model/data_model.h"
+#include "model/tunnel_reactions.h"
 #include "platform/preference_store.h"
 #include "platform/seams.h"
 #include "zephyx_vpn.h"
 #include "zephyx_vpn_linux.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QSet>
-#include <QTimer>
 #include <QFile>
-#include <QPointer>
-#include <QTextStream>
+#include <QJsonArray>
 #include <QCoroTimer>
 
 #include <csignal>
-#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
-using namespace zephyx;
 using namespace std::chrono_literals;
+using e2e::check;
+using e2e::say;
+using e2e::waitUntil;
+using zephyx::ZephyxVpn;
+using zephyx::ZephyxVpnState;
 
 namespace {
 constexpr auto kTunnelTimeout = 20s;
 constexpr auto kConnectingTimeout = 15s;
-constexpr auto kStep = 50ms;
-
-QElapsedTimer g_clock;
-int g_failures = 0;
-
-void say(const QString &line)
-{
-    std::printf("[%7.3fs] %s\n", g_clock.nsecsElapsed() / 1e9, line.toUtf8().constData());
-    std::fflush(stdout);
-}
-void check(bool ok, const QString &what)
-{
-    say((ok ? QStringLiteral("PASS: ") : QStringLiteral("FAIL: ")) + what);
-    if (!ok)
-        ++g_failures;
-}
-
-// Reads every process's command line over and over while the client runs.
-class CommandLineWatch {
-public:
-    static constexpr std::chrono::milliseconds kInterval{25};
-    explicit CommandLineWatch(QByteArray secret) : m_secret(std::move(secret))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { scan(); });
-        m_timer.start(kInterval);
-        scan();
-    }
-    void scan()
-    {
-        ++m_scans;
-        const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString &pid : pids) {
-            if (!pid.front().isDigit())
-                continue;
-            QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            m_seen.insert(pid);
-            const QByteArray cmdline = f.readAll();
-            if (cmdline.contains(m_secret))
-                m_leaks << pid + QLatin1Char(' ') + QString::fromUtf8(cmdline).replace(QChar(0), QChar(' ')).left(40);
-        }
-    }
-    int scans() const { return m_scans; }
-    qsizetype processes() const { return m_seen.size(); }
-    const QStringList &leaks() const { return m_leaks; }
-
-private:
-    QByteArray m_secret;
-    QTimer m_timer;
-    int m_scans = 0;
-    QSet<QString> m_seen;
-    QStringList m_leaks;
-};
-
-struct Recorder {
-    QList<ZephyxVpnState> states;
-    bool seenSince(qsizetype from, ZephyxVpnState s) const { return states.indexOf(s, from) >= 0; }
-};
-
-QCoro::Task<bool> waitForEvent(const Recorder *r, qsizetype from, ZephyxVpnState s, std::chrono::milliseconds limit)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!r->seenSince(from, s)) {
-        if (std::chrono::milliseconds(t.elapsed()) > limit)
-            co_return false;
-        co_await QCoro::sleepFor(kStep);
-    }
-    co_return true;
-}
-
-QCoro::Task<bool> ping(QString address)
-{
-    const QStringList arguments{QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-i"), QStringLiteral("0.2"),
-                                QStringLiteral("-W"), QStringLiteral("2"), address};
-    const qx::CommandResult r = co_await qx::seams::commandRunner().run(QStringLiteral("ping"), arguments);
-    co_return r.started && r.exitCode == 0;
-}
+// From the event on the stream to the model's stored state.
+constexpr auto kHandOver = 2s;
+// Events of polls still under way when a state is checked.
+constexpr auto kLateEvents = 300ms;
+constexpr auto kSettlePoll = 50ms;
+// Nothing listens here: the model's reports to the service are refused at once.
+constexpr auto kUnreachableServiceHost = "127.0.0.1:9";
+constexpr auto kOtherRecentNode = "192.0.2.99";
 
 QCoro::Task<int> run(QStringList a, QString password)
 {
     const QString server = a[1], port = a[2], user = a[3], remoteId = a[4], caFile = a[5], inner = a[6];
     const pid_t responder = pid_t(a[7].toLongLong());
     const QString prefsDir = a[8];
-    qx::PreferenceStore preferences(prefsDir);
-    // What the connection controller stores for every event, under its key.
-    const QString stateKey = QStringLiteral("zephyxVpnState");
-    auto storedState = [&] {
-        preferences.flush();
-        return qx::PreferenceStore(prefsDir).string(stateKey);
-    };
 
     QFile caText(caFile);
     if (!caText.open(QIODevice::ReadOnly)) {
         check(false, QStringLiteral("read the test CA"));
         co_return 1;
     }
-    ConnectArgs args{server, user, password, QStringLiteral("e2e (XX 192.*.*.2)"), port, remoteId,
-                     QString::fromUtf8(caText.readAll())};
 
-    CommandLineWatch watch(password.toUtf8());
-    registerPlatformBackend();
-    auto *linux = dynamic_cast<ZephyxVpnLinuxPlugin *>(&platformInstance());
+    // The application's set-up: platform, build settings, package, backend.
+    qx::seams::setPlatform(qx::OsPlatform::Linux);
+    QString settingsError;
+    qx::seams::setBuildSettings(qx::BuildSettings::withOverrides(
+        QJsonObject{{QStringLiteral("service_host"), QLatin1String(kUnreachableServiceHost)}}, &settingsError));
+    check(settingsError.isEmpty(), QStringLiteral("service host set to %1 %2").arg(kUnreachableServiceHost, settingsError));
+    qx::globals().packageInfo = qx::buildPackageInfo();
+
+    e2e::CommandLineWatch watch(password.toUtf8());
+    zephyx::registerPlatformBackend();
+    auto *linux = dynamic_cast<zephyx::ZephyxVpnLinuxPlugin *>(&zephyx::platformInstance());
     check(linux != nullptr, QStringLiteral("the Linux backend is in the platform slot"));
     if (!linux)
         co_return 1;
     say(QStringLiteral("profile ") + linux->profileName());
 
+    // The model over the test's preference directory, holding what a signed-in
+    // account with a selected node holds.
+    qx::PreferenceStore preferences(prefsDir);
+    auto model = std::make_unique<qx::DataModel>(&preferences, nullptr);
+    model->caCertificate = QString::fromUtf8(caText.readAll());
+    const QJsonObject node{{QStringLiteral("nasname"), server},
+                           {QStringLiteral("port"), port},
+                           {QStringLiteral("serverid"), remoteId},
+                           {QStringLiteral("group"), QStringLiteral("e2e")},
+                           {QStringLiteral("country"), QJsonObject{{QStringLiteral("code"), QStringLiteral("XX")},
+                                                                   {QStringLiteral("name"), QStringLiteral("Testland")}}}};
+    model->setSelectedItem(node);
+    model->setNodeLatest(QJsonArray{QJsonObject{{QStringLiteral("nasname"), QLatin1String(kOtherRecentNode)}}});
+    const QJsonObject account{{QStringLiteral("username"), user},
+                              {QStringLiteral("vpnpassword"), password},
+                              {QStringLiteral("email"), QStringLiteral("e2e-user@e2e.test")}};
+    model->setUserInfo(account);
+    model->setUserJWT(QJsonObject{{QStringLiteral("access_token"), QStringLiteral("e2e-access-token")}});
+    // The stored state as a restarted client would read it.
+    auto storedState = [&] {
+        preferences.flush();
+        return qx::PreferenceStore(prefsDir).string(QStringLiteral("zephyxVpnState"));
+    };
+    auto modelIs = [&](ZephyxVpnState s) { return [&model, s] { return model->zephyxVpnState() == s; }; };
+
     check(co_await ZephyxVpn::prepared(), QStringLiteral("prepared is true"));
 
-    Recorder recorder;
+    qx::connectTunnelReactions(model.get());
+    e2e::Recorder recorder;
     auto subscription = ZephyxVpn::onStateChanged().listen([&](ZephyxVpnState s) {
         recorder.states << s;
-        preferences.setValue(stateKey, textForm(s));
-        say(QStringLiteral("state event: ") + name(s));
+        say(QStringLiteral("state event: ") + zephyx::name(s));
     });
     check(linux->listening(), QStringLiteral("listening to NetworkManager on the system bus"));
 
@@ -152,73 +112,99 @@ QCoro::Task<int> run(QStringList a, QString password)
     QElapsedTimer step;
     step.start();
     qsizetype mark = recorder.states.size();
-    co_await ZephyxVpn::connectIkev2EAP(args);
-    const bool up = co_await waitForEvent(&recorder, mark, ZephyxVpnState::connected, kTunnelTimeout);
-    check(up, QStringLiteral("connect reaches connected on the state stream in %1 ms").arg(step.elapsed()));
+    const QDateTime before = QDateTime::currentDateTime();
+    co_await model->toggleVpn();
+    const bool up = co_await waitUntil([&] { return recorder.seenSince(mark, ZephyxVpnState::connected); }, kTunnelTimeout);
+    check(up, QStringLiteral("toggleVpn: connected arrives on the state stream in %1 ms").arg(step.elapsed()));
+    const bool handedOver = co_await waitUntil(modelIs(ZephyxVpnState::connected), kHandOver);
+    check(handedOver, QStringLiteral("the reactions hand it over: zephyxVpnState is connected (%1 ms)").arg(step.elapsed()));
     const QString stored = storedState();
-    check(stored == textForm(ZephyxVpnState::connected), QStringLiteral("stored state is ") + stored);
+    check(stored == zephyx::textForm(ZephyxVpnState::connected), QStringLiteral("stored state is ") + stored);
+    const auto since = model->lasttimeConnected();
+    check(since && *since >= before.addSecs(-1) && *since <= QDateTime::currentDateTime().addSecs(1),
+          QStringLiteral("lasttimeConnected is ") + (since ? since->toString(Qt::ISODateWithMs) : QStringLiteral("unset")));
+    const QJsonArray latest = model->nodeLatest();
+    check(latest.size() == 2 && latest[0].toObject().value(QStringLiteral("nasname")).toString() == server
+              && latest[1].toObject().value(QStringLiteral("nasname")).toString() == QLatin1String(kOtherRecentNode),
+          QStringLiteral("the node is at the front of nodeLatest (%1 entries)").arg(latest.size()));
     check(co_await ZephyxVpn::currentState() == ZephyxVpnState::connected, QStringLiteral("currentState says connected"));
     step.restart();
-    check(co_await ping(inner), QStringLiteral("traffic to %1 passes through the tunnel (%2 ms)").arg(inner).arg(step.elapsed()));
+    const bool passes = co_await e2e::ping(inner);
+    check(passes, QStringLiteral("traffic to %1 passes through the tunnel (%2 ms)").arg(inner).arg(step.elapsed()));
 
     // 2. Down.
     step.restart();
     mark = recorder.states.size();
-    co_await ZephyxVpn::disconnect();
-    check(co_await waitForEvent(&recorder, mark, ZephyxVpnState::disconnected, kTunnelTimeout),
-          QStringLiteral("disconnect emits disconnected in %1 ms").arg(step.elapsed()));
-    check(!(co_await ping(inner)), QStringLiteral("%1 unreachable after disconnect").arg(inner));
+    co_await model->toggleVpn();
+    const bool down = co_await waitUntil([&] { return recorder.seenSince(mark, ZephyxVpnState::disconnected); },
+                                         kTunnelTimeout);
+    check(down, QStringLiteral("toggleVpn again: disconnected on the state stream in %1 ms").arg(step.elapsed()));
+    const bool storedDown = co_await waitUntil(modelIs(ZephyxVpnState::disconnected), kHandOver);
+    check(storedDown && storedState() == zephyx::textForm(ZephyxVpnState::disconnected),
+          QStringLiteral("stored state is disconnected (%1 ms)").arg(step.elapsed()));
+    check(!(co_await e2e::ping(inner)), QStringLiteral("%1 unreachable after disconnect").arg(inner));
 
     // 3. Connecting, seen while the responder is paused.
     step.restart();
     mark = recorder.states.size();
     ::kill(responder, SIGSTOP);
-    QCoro::Task<> pending = ZephyxVpn::connectIkev2EAP(args);
-    bool connecting = false;
-    while (!connecting && std::chrono::milliseconds(step.elapsed()) < kConnectingTimeout) {
-        connecting = co_await ZephyxVpn::currentState() == ZephyxVpnState::connecting;
-        if (!connecting)
-            co_await QCoro::sleepFor(kStep);
-    }
-    check(connecting, QStringLiteral("currentState says connecting while the responder is paused (%1 ms)").arg(step.elapsed()));
-    check(co_await waitForEvent(&recorder, mark, ZephyxVpnState::connecting, 3s),
-          QStringLiteral("the state stream says connecting"));
+    co_await model->toggleVpn();
+    // Apart, not `co_await waitUntil(...) && storedState() == ...`: g++ 12
+    // makes that false although both sides hold.
+    const bool connecting = co_await waitUntil(modelIs(ZephyxVpnState::connecting), kConnectingTimeout);
+    const QString storedConnecting = storedState();
+    check(connecting && storedConnecting == zephyx::textForm(ZephyxVpnState::connecting),
+          QStringLiteral("stored state is %1 while the responder is paused (model: %2, %3 ms)")
+              .arg(storedConnecting, zephyx::name(model->zephyxVpnState()))
+              .arg(step.elapsed()));
+    check(recorder.seenSince(mark, ZephyxVpnState::connecting), QStringLiteral("the state stream says connecting"));
+    check(co_await ZephyxVpn::currentState() == ZephyxVpnState::connecting, QStringLiteral("currentState says connecting"));
     ::kill(responder, SIGCONT);
-    co_await pending;
-    check(co_await waitForEvent(&recorder, mark, ZephyxVpnState::connected, kTunnelTimeout),
-          QStringLiteral("connected after the responder resumed (%1 ms in all)").arg(step.elapsed()));
-    mark = recorder.states.size();
-    co_await ZephyxVpn::disconnect();
-    check(co_await waitForEvent(&recorder, mark, ZephyxVpnState::disconnected, kTunnelTimeout),
-          QStringLiteral("disconnected again"));
+    const bool resumed = co_await waitUntil(modelIs(ZephyxVpnState::connected), kTunnelTimeout);
+    check(resumed, QStringLiteral("stored state is connected after the responder resumed (%1 ms in all)").arg(step.elapsed()));
+    step.restart();
+    co_await model->toggleVpn();
+    const bool downAgain = co_await waitUntil(modelIs(ZephyxVpnState::disconnected), kTunnelTimeout);
+    check(downAgain, QStringLiteral("toggleVpn: stored state is disconnected again (%1 ms)").arg(step.elapsed()));
 
-    // 4. Wrong password.
+    // 4. Wrong password: the attempt shows as connecting, then ends.
     step.restart();
     mark = recorder.states.size();
-    ConnectArgs wrong = args;
-    wrong.password = password + QStringLiteral("-wrong");
-    co_await ZephyxVpn::connectIkev2EAP(wrong);
-    ZephyxVpnState settled = co_await ZephyxVpn::currentState();
-    while (settled == ZephyxVpnState::connecting && std::chrono::milliseconds(step.elapsed()) < kTunnelTimeout) {
-        co_await QCoro::sleepFor(kStep);
-        settled = co_await ZephyxVpn::currentState();
+    QJsonObject wrongAccount = account;
+    wrongAccount.insert(QStringLiteral("vpnpassword"), password + QStringLiteral("-wrong"));
+    model->setUserInfo(wrongAccount);
+    co_await model->toggleVpn();
+    co_await waitUntil([&] { return recorder.seenSince(mark, ZephyxVpnState::connecting); }, kConnectingTimeout);
+    ZephyxVpnState plugin = co_await ZephyxVpn::currentState();
+    while ((plugin == ZephyxVpnState::connecting || model->zephyxVpnState() == ZephyxVpnState::connecting)
+           && std::chrono::milliseconds(step.elapsed()) < kTunnelTimeout) {
+        co_await QCoro::sleepFor(kSettlePoll);
+        plugin = co_await ZephyxVpn::currentState();
     }
-    co_await QCoro::sleepFor(300ms); // let late events arrive
+    co_await QCoro::sleepFor(kLateEvents);
+    const ZephyxVpnState settled = model->zephyxVpnState();
     check(settled != ZephyxVpnState::connected && !recorder.seenSince(mark, ZephyxVpnState::connected)
-              && storedState() != textForm(ZephyxVpnState::connected),
-          QStringLiteral("a wrong password ends %1, not connected (%2 ms)").arg(name(settled)).arg(step.elapsed()));
-    check(co_await ZephyxVpn::charonErrorState() == CharonErrorState::NO_ERROR, QStringLiteral("charonErrorState is NO_ERROR"));
+              && storedState() != zephyx::textForm(ZephyxVpnState::connected),
+          QStringLiteral("a wrong password leaves the stored state %1, not connected (%2 ms)")
+              .arg(zephyx::name(settled))
+              .arg(step.elapsed()));
+    const auto pluginError = co_await ZephyxVpn::charonErrorState();
+    check(pluginError == zephyx::CharonErrorState::NO_ERROR && model->charonErrorState() == zephyx::CharonErrorState::NO_ERROR,
+          QStringLiteral("charonErrorState is NO_ERROR, in the plugin and stored"));
+    if (model->isVpnOn())
+        co_await model->toggleVpn();
 
     subscription.cancel();
+    model.reset(); // its reactions go with it
     check(!linux->listening(), QStringLiteral("the last listener closes the NetworkManager client"));
-    co_await ZephyxVpn::disconnect();
     watch.scan();
     check(watch.leaks().isEmpty(), QStringLiteral("the password was on no process's command line (%1 scans, %2 processes)")
-                                       .arg(watch.scans()).arg(watch.processes()));
+                                       .arg(watch.scans())
+                                       .arg(watch.processes()));
     for (const QString &leak : watch.leaks())
         say(QStringLiteral("  on the command line of pid ") + leak);
-    say(QStringLiteral("driver done, %1 failure(s)").arg(g_failures));
-    co_return g_failures == 0 ? 0 : 1;
+    say(QStringLiteral("driver done, %1 failure(s)").arg(e2e::failures()));
+    co_return e2e::failures() == 0 ? 0 : 1;
 }
 
 QCoro::Task<> runAndQuit(QStringList arguments, QString password)
@@ -230,7 +216,7 @@ QCoro::Task<> runAndQuit(QStringList arguments, QString password)
 
 int main(int argc, char *argv[])
 {
-    g_clock.start();
+    e2e::startClock();
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 9) {
