@@ -85,7 +85,9 @@ QString getResultSnackBar(const ShareResult &result)
 QCoro::Task<> shareApp(DataModel &model, QRect origin)
 {
     const QPointer<DataModel> self(&model);
-    if (!co_await logined(model) || !self)
+    // Each co_await stands alone: g++ 12 can miscompile one inside && or ||.
+    const bool signedIn = co_await logined(model);
+    if (!signedIn || !self)
         co_return;
     const QDateTime last = model.lasttimeShare();
     const qint64 secs = last.msecsTo(seams::now()) / 1000; // truncated toward zero
