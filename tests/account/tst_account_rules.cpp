@@ -2,7 +2,7 @@
 // the sheet's checks and colours, the guard, share and rate rules, store
 // addresses and the PIN countdown.
 #include "fake_dialogs.h"
-#include "fake_vpn.h"
+#include "fake_vpn_platform.h"
 #include "model_fixture.h"
 
 #include "l10n/localizations.h"
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(l10n::install(QStringLiteral("en")));
-        installCountingVpn();
+        test::FakeVpnPlatform::install();
         seams::setBuildSettings(BuildSettings::withOverrides(
             {{QStringLiteral("service_host"), QStringLiteral("127.0.0.1:%1").arg(closedPort())}}));
     }

@@ -1,7 +1,7 @@
 // The sign-in sheet, the account actions and the share report against the
 // substitute service: PINs come from its outbox, refusals are its own.
 #include "fake_dialogs.h"
-#include "fake_vpn.h"
+#include "fake_vpn_platform.h"
 #include "service_process.h"
 
 #include "l10n/localizations.h"
@@ -32,7 +32,7 @@ class AccountServiceTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ServiceProcess> service;
-    CountingVpn *vpn = nullptr;
+    test::FakeVpnPlatform *vpn = nullptr;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<PreferenceStore> store;
     std::unique_ptr<DataModel> model;
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QVERIFY2(service->isReady(), qPrintable(service->errorString()));
         seams::setBuildSettings(BuildSettings::withOverrides(
             {{QStringLiteral("service_host"), service->apiHost()}, {QStringLiteral("service_ca_file"), service->caFile()}}));
-        vpn = installCountingVpn();
+        vpn = test::FakeVpnPlatform::install();
         globals().packageInfo = buildPackageInfo();
     }
     void init()
@@ -102,7 +102,7 @@ private Q_SLOTS:
         dialogs = std::make_unique<DialogsInstalled>();
         analytics.clear();
         authInputs() = AuthInputs{};
-        vpn->disconnects = 0;
+        vpn->disconnectCalls = 0;
         seams::setPlatform(OsPlatform::Linux);
         control("DELETE", QStringLiteral("/control/faults"));
         control("DELETE", QStringLiteral("/control/requests"));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(!model->userInfo().contains(QStringLiteral("refresh_token")));
         QCOMPARE(model->_serviceType(), QStringLiteral("FreeUser"));
         // The node list of the new account is fetched before the tunnel goes down.
-        QTRY_COMPARE(vpn->disconnects, 1);
+        QTRY_COMPARE(vpn->disconnectCalls, 1);
         QCOMPARE(recorded(QStringLiteral("/control/requests"), QStringLiteral("/nodegroup/")).size(), 1);
 
         // The passwords went out trimmed, with the short device record.

@@ -36,7 +36,7 @@ class TstRefreshCycle : public QObject {
             m_vpn = vpn.get();
             zephyx::setPlatformInstance(std::move(vpn));
         }
-        m_vpn->disconnects = 0;
+        m_vpn->disconnectCalls = 0;
     }
 
 private Q_SLOTS:
@@ -217,7 +217,7 @@ private Q_SLOTS:
         fx.model->setZephyxVpnState(connected ? zephyx::ZephyxVpnState::connected : zephyx::ZephyxVpnState::disconnected);
         await(fx.model->update_userInfo());
         QCOMPARE(fx.model->canConnect(), monthBytes < kGiB);
-        QTRY_COMPARE(m_vpn->disconnects, disconnects);
+        QTRY_COMPARE(m_vpn->disconnectCalls, disconnects);
     }
 
     // With the service down and a fresh access token the cycle completes on
