@@ -1,31 +1,18 @@
 #include "startup_info.h"
 
 #include "display_helpers.h"
+#include "platform/device_information.h"
 #include "platform/seams.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLocale>
 #include <QSysInfo>
 #include <QThread>
-
-#include <unistd.h>
 
 namespace qx {
 
 namespace {
 constexpr qint64 kBytesPerMiB = 1048576;
-
-qint64 physicalMemoryBytes()
-{
-#ifdef _SC_PHYS_PAGES
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long size = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && size > 0)
-        return qint64(pages) * qint64(size);
-#endif
-    return 0;
-}
 } // namespace
 
 QString systemInfoLine(const SystemInfo &i)

@@ -56,6 +56,9 @@ struct DeviceFacts {
     } iosInfo;
 };
 
+// Total physical memory in bytes; 0 when the system does not tell.
+qint64 physicalMemoryBytes();
+
 // The device-information layer of the platform.
 class DeviceInformation {
 public:

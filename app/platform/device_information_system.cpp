@@ -35,17 +35,6 @@ QByteArray firstReadable(std::initializer_list<const char *> paths)
     return {};
 }
 
-qint64 sysconfMemory()
-{
-#ifdef _SC_PHYS_PAGES
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long size = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && size > 0)
-        return qint64(pages) * qint64(size);
-#endif
-    return 0;
-}
-
 // The window's locale: its territory code, none for a locale without one.
 QString countryOf(const QLocale &locale)
 {
@@ -66,7 +55,7 @@ QCoro::Task<DeviceFacts> SystemDeviceInformation::read()
     f.kernelVersion = QSysInfo::kernelVersion();
     f.kernelArch = QSysInfo::currentCpuArchitecture();
     f.processorCount = QThread::idealThreadCount();
-    f.memoryBytes = sysconfMemory();
+    f.memoryBytes = physicalMemoryBytes();
     f.osVersion = QSysInfo::prettyProductName();
 
     struct utsname u {};
@@ -100,6 +89,17 @@ QCoro::Task<DeviceFacts> SystemDeviceInformation::read()
     for (auto it = f.linuxInfo.osRelease.cbegin(); it != f.linuxInfo.osRelease.cend(); ++it)
         f.raw.insert(it.key(), it.value());
     co_return f;
+}
+
+qint64 physicalMemoryBytes()
+{
+#ifdef _SC_PHYS_PAGES
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long size = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && size > 0)
+        return qint64(pages) * qint64(size);
+#endif
+    return 0;
 }
 
 } // namespace qx
