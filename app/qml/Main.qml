@@ -70,5 +70,7 @@ ApplicationWindow {
         objectName: "overlayLayer"
         anchors.fill: parent
         z: 100
+
+        DialogLayer {}
     }
 }

@@ -1,5 +1,6 @@
 #include "app_controller.h"
 
+#include "dialog_host.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "model/app_globals.h"
@@ -116,6 +117,8 @@ QCoro::Task<> AppController::startData()
     Analytics *analytics = globals().firebaseReady ? FirebaseLayer::instance().analytics() : nullptr;
     m_model = new DataModel(store, analytics, this);
     connect(m_model, &DataModel::listenersNotified, this, &AppController::onModelNotified);
+    // The window's dialogs and the engagement layer answer from now on.
+    DialogHost::instance()->install(m_model);
     m_startState = QStringLiteral("ready");
     Q_EMIT startStateChanged();
 }

@@ -1,0 +1,293 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Quarnix
+
+// The sign-in sheet: a modal bottom sheet over 55 % of the window, bound to
+// one qx::AuthSheet. Sign in, sign up and password reset share the fields;
+// the C++ object runs the requests and asks to close when it is done.
+Popup {
+    id: popup
+    objectName: "authSheet"
+    property QtObject sheet: null
+    readonly property color accent: sheet ? sheet.accentColor : "#3A5160"
+    readonly property real heightFraction: 0.55
+
+    parent: Overlay.overlay
+    width: parent.width
+    height: Math.max(parent.height * heightFraction, 360)
+    x: 0
+    y: parent.height - height
+    modal: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Material.accent: accent
+
+    background: Rectangle {
+        color: "#F2F3F8"
+        radius: 10
+        // square off the lower corners
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: parent.color }
+    }
+
+    enter: Transition { NumberAnimation { property: "y"; from: popup.parent.height; to: popup.parent.height - popup.height; duration: 250; easing.type: Easing.OutCubic } }
+    exit: Transition { NumberAnimation { property: "y"; to: popup.parent.height; duration: 200; easing.type: Easing.InCubic } }
+
+    Connections {
+        target: popup.sheet
+        function onCloseRequested() { popup.close() }
+    }
+
+    onClosed: {
+        if (sheet)
+            DialogHost.sheetDismissed(sheet)
+        destroy()
+    }
+
+    contentItem: Item {
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.implicitHeight + 32
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
+
+            ColumnLayout {
+                id: column
+                x: 16
+                y: 16
+                width: flick.width - 32
+                spacing: 10
+
+                // grab handle
+                Rectangle {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: -8
+                    width: 36; height: 4; radius: 2
+                    color: "#C5C7CF"
+                }
+
+                Label {
+                    objectName: "authTitle"
+                    Layout.fillWidth: true
+                    Layout.rightMargin: 36
+                    text: popup.sheet ? popup.sheet.title : ""
+                    color: popup.accent
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+
+                // The form on a light rounded card.
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: form.implicitHeight + 16
+                    radius: 14
+                    color: "white"
+                    border.color: "#E4E6EE"
+
+                    ColumnLayout {
+                        id: form
+                        x: 14
+                        y: 8
+                        width: parent.width - 28
+                        spacing: 0
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Label { text: "✉️"; font.pixelSize: 18 }
+                            TextField {
+                                id: emailField
+                                objectName: "authEmail"
+                                Layout.fillWidth: true
+                                placeholderText: qsTrId("email")
+                                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                                text: popup.sheet ? popup.sheet.email : ""
+                                onTextEdited: popup.sheet.email = text
+                            }
+                        }
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            visible: popup.sheet ? popup.sheet.pinVisible : false
+                            Label { text: "🔢"; font.pixelSize: 18 }
+                            TextField {
+                                objectName: "authPin"
+                                Layout.fillWidth: true
+                                placeholderText: qsTrId("pin_code_in_email")
+                                ToolTip.visible: activeFocus && text.length === 0
+                                ToolTip.text: qsTrId("check_inbox_or_trashbox")
+                                inputMethodHints: Qt.ImhDigitsOnly
+                                text: popup.sheet ? popup.sheet.pin : ""
+                                onTextEdited: popup.sheet.pin = text
+                            }
+                            Button {
+                                objectName: "authPinButton"
+                                implicitWidth: 64
+                                implicitHeight: 44
+                                flat: true
+                                padding: 2
+                                font.pixelSize: 11
+                                font.capitalization: Font.MixedCase
+                                text: popup.sheet ? popup.sheet.pinButtonText : ""
+                                Material.foreground: popup.accent
+                                background: Rectangle {
+                                    radius: 8
+                                    color: "transparent"
+                                    border.color: popup.accent
+                                    border.width: 1.5
+                                }
+                                onClicked: popup.sheet.requestPin()
+                            }
+                        }
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Label { text: "🔑"; font.pixelSize: 18 }
+                            TextField {
+                                objectName: "authPassword"
+                                Layout.fillWidth: true
+                                placeholderText: popup.sheet ? popup.sheet.passwordLabel : ""
+                                echoMode: popup.sheet && popup.sheet.showPassword ? TextInput.Normal : TextInput.Password
+                                text: popup.sheet ? popup.sheet.password : ""
+                                onTextEdited: popup.sheet.password = text
+                                onAccepted: popup.sheet.submit()
+                            }
+                            ToolButton {
+                                objectName: "authEye"
+                                text: popup.sheet && popup.sheet.showPassword ? "🙈" : "👁️"
+                                font.pixelSize: 18
+                                onClicked: popup.sheet.showPassword = !popup.sheet.showPassword
+                            }
+                        }
+                    }
+                }
+
+                // The agreement line with its two links.
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: popup.sheet ? popup.sheet.agreementVisible : false
+                    spacing: 0
+                    CheckBox {
+                        objectName: "authAgree"
+                        checked: popup.sheet ? popup.sheet.agreed : true
+                        onToggled: popup.sheet.agreed = checked
+                    }
+                    Label {
+                        objectName: "authAgreeText"
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        textFormat: Text.StyledText
+                        linkColor: popup.accent
+                        font.pixelSize: 13
+                        text: qsTrId("iagree") + " <a href=\"terms\">" + qsTrId("terms") + "</a> "
+                              + qsTrId("and") + " <a href=\"privacy\">" + qsTrId("privacy") + "</a> "
+                        onLinkActivated: function(link) {
+                            if (link === "terms")
+                                popup.sheet.openTerms()
+                            else
+                                popup.sheet.openPrivacy()
+                        }
+                        HoverHandler { cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.ArrowCursor }
+                    }
+                }
+
+                Button {
+                    objectName: "authSubmit"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: popup.width * 0.8
+                    Layout.preferredHeight: 44
+                    text: popup.sheet ? popup.sheet.submitText : ""
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    font.capitalization: Font.MixedCase
+                    Material.foreground: popup.accent
+                    background: Rectangle {
+                        radius: height / 2
+                        color: parent.down ? Qt.lighter(popup.accent, 1.9) : "white"
+                        border.color: popup.accent
+                        border.width: 3.5
+                    }
+                    onClicked: popup.sheet.submit()
+                }
+
+                // Status line: a thin divider while there is nothing to say.
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    visible: !popup.sheet || popup.sheet.statusText.length === 0
+                    height: 1
+                    color: "#D5D7DF"
+                }
+                Label {
+                    objectName: "authStatus"
+                    Layout.fillWidth: true
+                    visible: popup.sheet ? popup.sheet.statusText.length > 0 : false
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: popup.sheet ? popup.sheet.statusText : ""
+                    color: "#3A3F4B"
+                    font.pixelSize: 13
+                }
+
+                // Mode switch row.
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Label {
+                        height: 36
+                        verticalAlignment: Text.AlignVCenter
+                        text: qsTrId("tap_to_switch")
+                        color: "grey"
+                        font.pixelSize: 13
+                    }
+                    Repeater {
+                        model: [0, 1, 2]
+                        Button {
+                            required property int modelData
+                            objectName: "authMode" + modelData
+                            visible: popup.sheet ? popup.sheet.authMode !== modelData : false
+                            height: 36
+                            flat: true
+                            font.pixelSize: 12
+                            text: popup.sheet ? " [ " + popup.sheet.modeTitles[modelData] + " ] " : ""
+                            Material.foreground: popup.accent
+                            background: Rectangle {
+                                radius: 8
+                                color: "transparent"
+                                border.color: popup.accent
+                                border.width: 1
+                            }
+                            onClicked: popup.sheet.authMode = modelData
+                        }
+                    }
+                }
+            }
+        }
+
+        BusyIndicator {
+            objectName: "authBusy"
+            anchors.centerIn: parent
+            width: 50
+            height: 50
+            running: popup.sheet ? popup.sheet.isBusy : false
+            visible: running
+            Material.accent: popup.accent
+        }
+
+        RoundButton {
+            objectName: "authClose"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 6
+            width: 40
+            height: 40
+            text: "✕"
+            font.pixelSize: 16
+            onClicked: popup.sheet ? popup.sheet.close() : popup.close()
+        }
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Quarnix
+
+// A one-line text-input dialog. OK with a text the request does not accept
+// keeps it open and shows the invalid text under the field.
+Dialog {
+    id: dialog
+    objectName: "textInputDialog"
+    property int requestId: 0
+    property string message: ""
+    property string hint: ""
+    property string invalidText: ""
+    property string okLabel: "OK"
+    property string cancelLabel: "CANCEL"
+    property string buttonColor: ""
+    property bool answered: false
+    property bool tried: false
+    readonly property bool valid: DialogHost.inputAccepts(requestId, field.text)
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent.width - 48, 400)
+    modal: true
+    background: Rectangle { radius: 16; color: Material.dialogColor }
+    closePolicy: Popup.CloseOnEscape
+
+    function finish(ok) {
+        if (answered)
+            return
+        if (ok && !valid) {
+            tried = true
+            return
+        }
+        answered = true
+        DialogHost.answerTextInput(requestId, ok, field.text)
+        close()
+    }
+
+    onOpened: field.forceActiveFocus()
+
+    contentItem: ColumnLayout {
+        spacing: 12
+        Label {
+            Layout.fillWidth: true
+            visible: dialog.message.length > 0
+            text: dialog.message
+            wrapMode: Text.Wrap
+            opacity: 0.8
+            font.pixelSize: 15
+        }
+        TextField {
+            id: field
+            objectName: "textInputField"
+            Layout.fillWidth: true
+            placeholderText: dialog.hint
+            onTextEdited: dialog.tried = true
+            onAccepted: dialog.finish(true)
+        }
+        Label {
+            objectName: "textInputInvalid"
+            Layout.fillWidth: true
+            visible: dialog.tried && !dialog.valid
+            text: dialog.invalidText
+            color: Material.color(Material.Red)
+            font.pixelSize: 13
+        }
+    }
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        Button {
+            objectName: "textInputCancel"
+            text: dialog.cancelLabel
+            flat: true
+            Material.foreground: dialog.buttonColor.length > 0 ? dialog.buttonColor : Material.accent
+            onClicked: dialog.finish(false)
+        }
+        Button {
+            objectName: "textInputOk"
+            text: dialog.okLabel
+            flat: true
+            Material.foreground: dialog.buttonColor.length > 0 ? dialog.buttonColor : Material.accent
+            onClicked: dialog.finish(true)
+        }
+    }
+
+    onClosed: {
+        finish(false)
+        destroy()
+    }
+}

@@ -1,0 +1,138 @@
+// The settings page's sections and tiles.
+#include "settings_tiles.h"
+
+#include "l10n/localizations.h"
+#include "model/data_model.h"
+#include "model/display_helpers.h"
+#include "model/engagement.h"
+#include "platform/os_platform.h"
+#include "platform/seams.h"
+#include "platform/url_launcher.h"
+
+#include <QJsonArray>
+#include <QVariantMap>
+
+namespace qx {
+
+namespace {
+using l10n::text;
+
+QVariantMap tile(const QString &key, const QString &icon, const QString &title, const QString &value,
+                 const QString &action = {})
+{
+    return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("icon"), icon},
+                       {QStringLiteral("title"), title}, {QStringLiteral("value"), value},
+                       {QStringLiteral("action"), action}};
+}
+
+QVariantMap section(const QString &header, const QVariantList &tiles)
+{
+    return QVariantMap{{QStringLiteral("header"), header}, {QStringLiteral("tiles"), tiles}};
+}
+
+// A stored date-time as "yyyy-MM-dd HH:mm" in local time; "Never" when absent.
+QString dateText(const QJsonValue &v)
+{
+    return localdtstr(v.isString() ? std::optional<QString>(v.toString()) : std::nullopt);
+}
+
+QString rateStoreName(OsPlatform p)
+{
+    if (p == OsPlatform::Ios || p == OsPlatform::Macos)
+        return QStringLiteral("App Store");
+    if (p == OsPlatform::Android)
+        return QStringLiteral("Google Play");
+    return QStringLiteral("MicroSoft Store");
+}
+
+QString stringOf(const QJsonValue &v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble());
+    return {};
+}
+} // namespace
+
+QVariantList settingsSections(const QString &serviceType, const QJsonObject &userInfo, const QJsonObject &deviceInfo,
+                              OsPlatform platform, bool showVpnPassword)
+{
+    const bool notLogin = serviceType == QLatin1String("NotLogin");
+    // A signed-out account never shows its VPN password.
+    showVpnPassword = showVpnPassword && !notLogin;
+    const QString email = userInfo.value(QStringLiteral("email")).toString();
+    const bool hasVpnPassword = userInfo.contains(QStringLiteral("vpnpassword"));
+
+    QVariantList out;
+    out << section(text("profile"),
+                   {tile(QStringLiteral("usertype"), QStringLiteral("🛡️"), text("usertype"), serviceType),
+                    tile(QStringLiteral("email"), QStringLiteral("✉️"), text("email"),
+                         email.contains(QLatin1Char('@')) ? emailMask(email) : QString()),
+                    tile(QStringLiteral("vpnpassword"), QStringLiteral("🔑"),
+                         hasVpnPassword ? QStringLiteral("VPN ") + text("password") : QStringLiteral("VPN"),
+                         showVpnPassword ? stringOf(userInfo.value(QStringLiteral("vpnpassword")))
+                                         : QStringLiteral("********"),
+                         QStringLiteral("togglePassword")),
+                    tile(QStringLiteral("lastlogin"), QStringLiteral("🕘"), text("lastlogin"),
+                         dateText(userInfo.value(QStringLiteral("last_login")))),
+                    tile(QStringLiteral("loginlogout"), notLogin ? QStringLiteral("🔓") : QStringLiteral("🚪"),
+                         notLogin ? text("moretraff_title") : text("logout"),
+                         notLogin ? text("sign_in") : text("logout"), QStringLiteral("loginlogout"))});
+
+    out << section(text("share_app") + QStringLiteral(" & ") + text("feedback"),
+                   {tile(QStringLiteral("invite"), QStringLiteral("📤"), text("invite_friend"), text("share_app"),
+                         QStringLiteral("share")),
+                    tile(QStringLiteral("rate"), QStringLiteral("⭐"), text("ratereview"), rateStoreName(platform),
+                         QStringLiteral("rate")),
+                    tile(QStringLiteral("feedback"), QStringLiteral("💬"), text("feedback"), text("feature"),
+                         QStringLiteral("feedback")),
+                    tile(QStringLiteral("version"), QStringLiteral("📱"), text("version"),
+                         stringOf(deviceInfo.value(QStringLiteral("version"))), QStringLiteral("store"))});
+
+    if (serviceType.contains(QLatin1String("VIP"))) {
+        QVariantList tiles;
+        const QJsonArray purchased = userInfo.value(QStringLiteral("purchased")).toArray();
+        for (int i = 0; i < purchased.size() && i < kPurchasedShown; ++i) {
+            const QJsonObject entry = purchased.at(i).toObject();
+            tiles << tile(QStringLiteral("purchased%1").arg(i), QStringLiteral("📅"),
+                          dateText(entry.value(QStringLiteral("starttime"))),
+                          dateText(entry.value(QStringLiteral("stoptime"))) + QStringLiteral(" End"));
+        }
+        out << section(text("latest_purchased"), tiles);
+    } else {
+        const QJsonValue referer = userInfo.value(QStringLiteral("referer"));
+        const bool hasReferer = !(referer.isUndefined() || referer.isNull());
+        const QString referValue = hasReferer ? stringOf(referer) : notLogin ? QString() : text("tap_to_input");
+        out << section(text("refercode_tip"),
+                       {tile(QStringLiteral("refercode"), QStringLiteral("🎟️"), text("refercode"), referValue,
+                             QStringLiteral("referCode")),
+                        tile(QStringLiteral("affiliate"), QStringLiteral("🏷️"), text("affiliate_code"),
+                             notLogin ? QString() : stringOf(userInfo.value(QStringLiteral("refercode"))))});
+    }
+
+    const bool deletable = platform == OsPlatform::Ios || platform == OsPlatform::Macos
+                           || platform == OsPlatform::Android;
+    if (deletable && !notLogin)
+        out << section(text("delete"),
+                       {tile(QStringLiteral("delete"), QStringLiteral("🗑️"),
+                             text("delete") + QLatin1Char(' ') + text("account"), text("delete") + QStringLiteral(" ?"),
+                             QStringLiteral("deleteAccount"))});
+    return out;
+}
+
+QVariantList SettingsTiles::sections(DataModel *model, bool showVpnPassword) const
+{
+    if (!model)
+        return {};
+    return settingsSections(model->_serviceType(), model->userInfo(), model->deviceInfo(), seams::platform(),
+                            showVpnPassword);
+}
+
+void SettingsTiles::openStorePage(DataModel *model) const
+{
+    if (model)
+        urlLauncher().launch(appStoreUrl(*model));
+}
+
+} // namespace qx
