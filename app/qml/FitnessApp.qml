@@ -1,27 +1,195 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Quarnix
 
-// Home skin FitnessApp.
+// Home skin FitnessApp: the app bar with the logo and the share action, one
+// page in the body, and the home/setting tabs (or, in single-page mode, the
+// profile page from the app bar).
 Page {
+    id: skin
     objectName: "homeSkin_FitnessApp"
+    font.family: "Roboto"
+
+    readonly property bool singlePage: Home.singlePage()
+    // The shown tab; the stored index is re-read at every build of the skin.
+    property int tab: singlePage ? 0 : Home.tabIndex()
+
+    background: Rectangle { color: "#F2F3F8" }
 
     header: ToolBar {
-        Material.background: App.primaryColor
-        Label {
+        id: appBar
+        height: 60
+        Material.background: "white"
+        Material.elevation: 2
+
+        RowLayout {
             anchors.centerIn: parent
-            text: App.title
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
+            spacing: 0
+            Image {
+                objectName: "appBarLogo"
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                Layout.margins: 8
+                source: "qrc:/assets/quarnixvpn/logo.quarnixvpn.png"
+                sourceSize: Qt.size(72, 72)
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+            }
+            Label {
+                objectName: "appBarTitle"
+                text: "Quarnix VPN"
+                font.pixelSize: 20
+                font.weight: Font.Bold
+                color: "#17262A"
+            }
+            // Keeps the logo and title centred as one.
+            Item { Layout.preferredWidth: 44 }
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            ToolButton {
+                id: accountButton
+                objectName: "profileButton"
+                visible: skin.singlePage
+                ToolTip.text: "Quarnix VPN"
+                ToolTip.visible: hovered
+                contentItem: Item {
+                    implicitWidth: 28; implicitHeight: 28
+                    TitleView.Icon { anchors.centerIn: parent; name: "account"; size: 28; color: "#00B6F0" }
+                }
+                onClicked: profile.open()
+            }
+            ToolButton {
+                id: shareButton
+                objectName: "shareButton"
+                ToolTip.text: "Quarnix VPN"
+                ToolTip.visible: hovered
+                contentItem: Item {
+                    implicitWidth: 28; implicitHeight: 28
+                    TitleView.Icon { anchors.centerIn: parent; name: "share"; size: 28; color: "#00B6F0" }
+                }
+                onClicked: {
+                    const p = shareButton.mapToItem(null, 0, 0)
+                    Home.share(p.x, p.y, shareButton.width, shareButton.height)
+                }
+            }
         }
     }
 
-    StatePanel {
-        skinName: "FitnessApp"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 16
+    // The body: a fresh page at every build of the skin and every tab change.
+    Loader {
+        id: body
+        objectName: "skinBody"
+        anchors.fill: parent
+        source: skin.tab === 0 ? "PageMain.qml" : "PageSetting.qml"
+        onStatusChanged: {
+            if (status === Loader.Error)
+                sourceComponent = settingsPlaceholder
+        }
+        onLoaded: Home.bodyBuilt()
+    }
+
+    Component {
+        id: settingsPlaceholder
+        Pane {
+            objectName: "settingsPlaceholder"
+            background: Rectangle { color: "#F2F3F8" }
+            Label {
+                anchors.centerIn: parent
+                text: qsTrId("setting")
+                font.pixelSize: 18
+                color: "#4A6572"
+            }
+        }
+    }
+
+    footer: TabBar {
+        id: tabs
+        objectName: "bottomBar"
+        visible: !skin.singlePage
+        height: visible ? 64 : 0
+        currentIndex: skin.tab === 0 ? 0 : 1
+        Material.background: App.primaryColor
+        Material.accent: "white"
+        Material.foreground: Qt.rgba(1, 1, 1, 0.7)
+
+        Repeater {
+            model: [{ icon: "home", key: "home" }, { icon: "account", key: "setting" }]
+            TabButton {
+                id: tabButton
+                required property var modelData
+                required property int index
+                objectName: "tab_" + index
+                height: tabs.height
+                readonly property color tint: tabs.currentIndex === index ? "white" : Qt.rgba(1, 1, 1, 0.65)
+                contentItem: Column {
+                    spacing: 2
+                    TitleView.Icon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: tabButton.modelData.icon
+                        size: 26
+                        color: tabButton.tint
+                    }
+                    Label {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTrId(tabButton.modelData.key)
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: tabButton.tint
+                    }
+                }
+                onClicked: {
+                    if (Home.selectTab(index))
+                        skin.tab = index
+                    tabs.currentIndex = Qt.binding(() => skin.tab === 0 ? 0 : 1)
+                }
+            }
+        }
+    }
+
+    // The profile page of single-page mode, over the whole skin.
+    Popup {
+        id: profile
+        objectName: "profilePage"
+        parent: Overlay.overlay
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        contentItem: Page {
+            header: ToolBar {
+                Material.background: App.primaryColor
+                RowLayout {
+                    anchors.fill: parent
+                    ToolButton {
+                        text: "\u2190"
+                        font.pixelSize: 22
+                        onClicked: profile.close()
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: Home.profileTitle()
+                        font.pixelSize: 20
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+            Loader {
+                anchors.fill: parent
+                active: profile.visible
+                source: "PageSetting.qml"
+                onStatusChanged: {
+                    if (status === Loader.Error)
+                        sourceComponent = settingsPlaceholder
+                }
+            }
+        }
     }
 }

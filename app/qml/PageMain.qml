@@ -1,27 +1,294 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Qt5Compat.GraphicalEffects
 import Quarnix
 
-// Home skin PageMain.
+// The home page: status with the quota and connection cards, the recent
+// servers, the account note and the full server list.
 Page {
+    id: page
     objectName: "homeSkin_PageMain"
+    readonly property var model: App.model
+    readonly property bool hasRecent: model ? model.nodeLatest.length > 0 : false
+    readonly property string serviceType: model ? model.serviceType : "NotLogin"
+    readonly property string stateText: model ? model.zephyxVpnStateText : ""
+    readonly property color usableText: "#696B9E"
+    readonly property color rowAccent: "#F29A94"
 
-    header: ToolBar {
-        Material.background: App.primaryColor
-        Label {
-            anchors.centerIn: parent
-            text: App.title
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
+    background: Rectangle { color: "#F2F3F8" }
+
+    // Entrance: 600 ms for the first page of the process, instant later.
+    property real progress: 0
+    NumberAnimation on progress {
+        id: entranceMotion
+        running: false
+        from: 0
+        to: 1
+    }
+    Component.onCompleted: {
+        entranceMotion.duration = Home.takeFirstPageEntrance() ? 600 : 0
+        entranceMotion.start()
+    }
+    // The part of the entrance that starts at `begin`, fast out, slow in.
+    function entrance(begin) {
+        const t = Math.max(0, Math.min(1, (progress - begin) / (1 - begin)))
+        return 1 - Math.pow(1 - t, 3)
+    }
+
+    function showNotice(notice) {
+        if (!notice || !notice.text)
+            return
+        noticeText.text = notice.text
+        noticeAction.text = notice.action
+        noticeBar.width = Math.min(notice.width, page.width - 32)
+        noticeBar.visible = true
+        noticeTimer.restart()
+    }
+
+    ListView {
+        id: list
+        objectName: "homeList"
+        anchors.fill: parent
+        leftMargin: 0
+        bottomMargin: 24
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+        model: page.model ? page.model.nodeList : []
+
+        header: Column {
+            width: list.width
+            spacing: 0
+
+            // Banner slot: no banners in this build's desktop window.
+            Item {
+                width: parent.width
+                height: !App.isDesktop && page.serviceType !== "VIP" ? 64 : 10
+            }
+            Column {
+                x: 24
+                width: parent.width - 48
+                spacing: 6
+                TitleView {
+                    objectName: "statusTitle"
+                    width: parent.width
+                    title: Home.statusTitle()
+                    actionText: qsTrId("refresh")
+                    entrance: page.entrance(6 / 9)
+                }
+                WaterView {
+                    width: parent.width
+                    entrance: page.entrance(7 / 9)
+                }
+                RunningView {
+                    width: parent.width
+                    entrance: page.entrance(3 / 9)
+                }
+                TitleView {
+                    objectName: "recentTitle"
+                    visible: page.hasRecent
+                    width: parent.width
+                    title: qsTrId("latest_server")
+                    actionText: qsTrId("clear_all")
+                    entrance: page.entrance(2 / 9)
+                }
+            }
+            MealsListView {
+                visible: page.hasRecent
+                height: visible ? implicitHeight : 0
+                width: parent.width
+                entrance: page.entrance(3 / 9)
+            }
+            Column {
+                x: 24
+                width: parent.width - 48
+                spacing: 6
+                TitleView {
+                    objectName: "accountTitle"
+                    width: parent.width
+                    title: Home.accountTitle()
+                    actionText: Home.accountAction()
+                    entrance: page.entrance(4 / 9)
+                }
+                GlassView {
+                    width: parent.width
+                    note: Home.noteText()
+                    entrance: page.entrance(8 / 9)
+                }
+                TitleView {
+                    objectName: "serverListTitle"
+                    width: parent.width
+                    title: qsTrId("server_list")
+                    actionText: qsTrId("refresh")
+                    entrance: page.entrance(2 / 9)
+                }
+                Item { width: 1; height: 4 }
+            }
+        }
+
+        delegate: Item {
+            id: row
+            required property int index
+            required property var modelData
+            readonly property var info: Home.serverRow(modelData)
+            objectName: "serverRow_" + index
+            width: list.width
+            height: 76 + 10
+
+            Rectangle {
+                id: rowCard
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                anchors.topMargin: 5
+                anchors.bottomMargin: 5
+                radius: 10
+                color: row.info.usable ? "white" : Qt.rgba(1, 1, 1, 0.8)
+                layer.enabled: row.info.usable
+                layer.effect: DropShadow {
+                    horizontalOffset: 0.5
+                    verticalOffset: 0.5
+                    radius: 2
+                    samples: 5
+                    color: Qt.rgba(0.227, 0.318, 0.376, 0.3)
+                }
+
+                // Flag tile in a rounded frame.
+                Item {
+                    id: flagTile
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 50
+                    height: 50
+                    // The flag at scale 2.8 (250 × 188 shown as 89 × 67), centred, not fitted.
+                    Item {
+                        id: rowFlag
+                        anchors.fill: parent
+                        visible: false
+                        Image {
+                            anchors.centerIn: parent
+                            width: 250 / 2.8
+                            height: 188 / 2.8
+                            source: row.info.flag
+                        }
+                    }
+                    Rectangle { id: rowFlagShape; anchors.fill: parent; radius: 25; visible: false }
+                    OpacityMask { anchors.fill: parent; source: rowFlag; maskSource: rowFlagShape }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 25
+                        color: "transparent"
+                        border.width: 1
+                        border.color: page.rowAccent
+                    }
+                }
+
+                Column {
+                    anchors.left: flagTile.right
+                    anchors.leftMargin: 18
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Item {
+                        width: parent.width
+                        height: maskLabel.implicitHeight
+                        Label {
+                            id: maskLabel
+                            anchors.left: parent.left
+                            anchors.right: latencyLabel.left
+                            text: row.info.mask
+                            elide: Text.ElideRight
+                            font.family: "Roboto"
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: row.info.usable ? page.usableText : Qt.rgba(0.227, 0.318, 0.376, 0.2)
+                        }
+                        Label {
+                            id: latencyLabel
+                            objectName: "latency"
+                            anchors.right: parent.right
+                            anchors.baseline: maskLabel.baseline
+                            text: row.info.latency
+                            font.family: "Roboto"
+                            font.pixelSize: 14
+                            color: "#4CAF50"
+                        }
+                    }
+                    Row {
+                        spacing: 5
+                        TitleView.Icon { name: "location"; size: 18; color: page.rowAccent }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.info.location
+                            font.family: "Roboto"
+                            font.pixelSize: 13
+                            color: page.usableText
+                        }
+                    }
+                    Row {
+                        spacing: 5
+                        TitleView.Icon {
+                            name: row.info.usable ? "verified" : "block"
+                            size: row.info.usable ? 16 : 15
+                            color: page.rowAccent
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.info.group
+                            font.family: "Roboto"
+                            font.pixelSize: 11
+                            color: page.usableText
+                        }
+                    }
+                }
+
+                ItemDelegate {
+                    objectName: "serverRowTap"
+                    anchors.fill: parent
+                    Material.accent: "#2633C5"
+                    onClicked: page.showNotice(Home.tapServer(row.index))
+                }
+            }
         }
     }
 
-    StatePanel {
-        skinName: "PageMain"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 16
+    // The floating notice of a server tap: one second, its action only closes it.
+    Rectangle {
+        id: noticeBar
+        objectName: "serverNotice"
+        visible: false
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        height: 48
+        radius: 10
+        color: "#323232"
+        z: 10
+        Label {
+            id: noticeText
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.right: noticeAction.left
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            color: "white"
+            font.family: "Roboto"
+            font.pixelSize: 14
+        }
+        Button {
+            id: noticeAction
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            flat: true
+            Material.foreground: "#82B1FF"
+            onClicked: noticeBar.visible = false
+        }
+        Timer {
+            id: noticeTimer
+            interval: 1000
+            onTriggered: noticeBar.visible = false
+        }
     }
 }

@@ -1,0 +1,49 @@
+import QtQuick
+import Quarnix
+
+// The strip of recently used servers.
+Item {
+    id: view
+    property real entrance: 1
+    readonly property var nodes: App.model ? App.model.nodeLatest : []
+
+    objectName: "recentServers"
+    implicitHeight: 168
+    opacity: entrance
+    transform: Translate { y: 30 * (1 - view.entrance) }
+
+    // The strip's own motion: one second for the first strip of the
+    // process, instant for every later one.
+    property real run: 0
+    NumberAnimation on run {
+        id: motion
+        running: false
+        from: 0
+        to: 1
+    }
+    Component.onCompleted: {
+        motion.duration = Home.takeFirstStripEntrance() ? 1000 : 0
+        motion.start()
+    }
+
+    // Fast out, slow in.
+    function curve(t) { return 1 - Math.pow(1 - t, 3) }
+
+    ListView {
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        leftMargin: 16
+        rightMargin: 16
+        boundsBehavior: Flickable.StopAtBounds
+        model: view.nodes
+        delegate: MealsView {
+            required property var modelData
+            node: modelData
+            entrance: {
+                const count = Math.min(view.nodes.length, 10)
+                const begin = index / count
+                return view.curve(Math.max(0, Math.min(1, (view.run - begin) / (1 - begin))))
+            }
+        }
+    }
+}

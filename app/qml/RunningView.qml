@@ -1,0 +1,200 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Qt5Compat.GraphicalEffects
+import Quarnix
+
+// The connection card: selected server, its location, and the on/off switch.
+// Redraws itself once a second, between the model's notifications.
+Item {
+    id: view
+    property real entrance: 1
+    property var st: Home.runningState()
+
+    objectName: "runningView"
+    implicitHeight: card.y + card.height + 8
+    opacity: entrance
+    transform: Translate { y: 30 * (1 - view.entrance) }
+
+    Timer {
+        interval: 1000
+        repeat: true
+        running: true
+        onTriggered: {
+            view.st = Home.runningState()
+            Home.runningTick()
+        }
+    }
+
+    Rectangle {
+        id: card
+        y: 18
+        width: parent.width
+        height: 104
+        radius: 8
+        color: "white"
+        layer.enabled: true
+        layer.effect: DropShadow {
+            horizontalOffset: 1
+            verticalOffset: 2
+            radius: 10
+            samples: 21
+            color: Qt.rgba(0.227, 0.318, 0.376, 0.2)
+        }
+
+        // Background picture at the card's top left, corners of 8.
+        Image {
+            id: back
+            width: 88 * 1.7
+            height: 88
+            source: "qrc:/assets/fitness_app/back.png"
+            fillMode: Image.PreserveAspectCrop
+            visible: false
+        }
+        Rectangle { id: backShape; anchors.fill: back; radius: 8; visible: false }
+        OpacityMask { anchors.fill: back; source: back; maskSource: backShape }
+
+        Column {
+            x: 95
+            width: view.width * 0.36
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Label {
+                objectName: "runningLine1"
+                width: parent.width
+                text: view.st.line1 || ""
+                elide: Text.ElideRight
+                font.family: "Roboto"
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: "#2633C5"
+            }
+            Label {
+                objectName: "runningLine2"
+                width: parent.width
+                text: view.st.line2 || ""
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.family: "Roboto"
+                font.pixelSize: 13
+                color: Qt.rgba(0.29, 0.396, 0.447, 0.5)
+            }
+        }
+
+        // The switch with its glow, and the state under it.
+        Item {
+            id: switchArea
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 96
+
+            Item {
+                id: glowCentre
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 38
+                width: 0
+                height: 0
+
+                // Two rings that expand from the switch: 2 s, then 1 s of rest.
+                property real pulse: 0
+                SequentialAnimation on pulse {
+                    loops: Animation.Infinite
+                    running: !view.st.connected
+                    NumberAnimation { from: 0; to: 1; duration: 2000; easing.type: Easing.OutCubic }
+                    PauseAnimation { duration: 1000 }
+                }
+                Repeater {
+                    model: 2
+                    Rectangle {
+                        required property int index
+                        readonly property real p: Math.max(0, glowCentre.pulse - index * 0.3) / (1 - index * 0.3)
+                        readonly property real r: 18 + 12 * p * (index === 0 ? 1 : 0.7)
+                        x: -r
+                        y: -r
+                        width: 2 * r
+                        height: 2 * r
+                        radius: r
+                        color: "transparent"
+                        border.width: 2
+                        border.color: view.st.connected ? "transparent" : "#2570FC"
+                        opacity: view.st.connected ? 0 : (1 - p) * 0.55
+                    }
+                }
+            }
+
+            // Drawn by hand so the track and thumb take the card's colours.
+            AbstractButton {
+                id: toggle
+                objectName: "vpnSwitch"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 38 - height / 2
+                width: 36 * 1.4
+                height: 20 * 1.4
+                readonly property color activeColour: view.st.connecting ? "#4FC3F7" : "#43A047"
+                contentItem: Item {}
+                background: Rectangle {
+                    radius: height / 2
+                    color: view.st.on ? toggle.activeColour : "#767676"
+                    Behavior on color { ColorAnimation { duration: 150 } }
+                    Rectangle {
+                        width: parent.height - 6
+                        height: width
+                        radius: width / 2
+                        y: 3
+                        x: view.st.on ? parent.width - width - 3 : 3
+                        color: "#F2F2F2"
+                        Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+                    }
+                }
+                onClicked: Home.toggleVpn()
+            }
+
+            Label {
+                objectName: "runningStatus"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 68
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: view.st.status || ""
+                elide: Text.ElideRight
+                font.family: "Roboto"
+                font.pixelSize: 12
+                color: "#2633C5"
+            }
+        }
+    }
+
+    // The selected server's flag over the card's top-left corner.
+    Item {
+        x: -6
+        y: 0
+        width: 72
+        height: 72
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: width / 2
+            color: "white"
+            layer.enabled: true
+            layer.effect: DropShadow {
+                verticalOffset: 2
+                radius: 6
+                samples: 13
+                color: Qt.rgba(0.227, 0.318, 0.376, 0.3)
+            }
+        }
+        Image {
+            id: flag
+            anchors.fill: parent
+            source: view.st.flag || ""
+            fillMode: Image.PreserveAspectCrop
+            visible: false
+            smooth: true
+        }
+        Rectangle { id: flagShape; anchors.fill: parent; radius: 36; visible: false }
+        OpacityMask { anchors.fill: parent; source: flag; maskSource: flagShape; visible: flag.status === Image.Ready }
+    }
+}

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import Quarnix
+
+// The level gauge of the quota card: two moving waves at the fill level,
+// the percentage, rising bubbles and the bottle outline.
+Item {
+    id: view
+    property real percent: 0
+
+    objectName: "waveView"
+    width: 60
+    height: 160
+    clip: true
+
+    // Wave phase: 0 to 1 every 2 s, without end.
+    property real phase: 0
+    NumberAnimation on phase {
+        from: 0
+        to: 1
+        duration: 2000
+        loops: Animation.Infinite
+    }
+    // Decoration motion: forward, backward, forward ... 2 s each way.
+    property real motion: 0
+    property bool forward: true
+    SequentialAnimation on motion {
+        loops: Animation.Infinite
+        ScriptAction { script: view.forward = true }
+        NumberAnimation { from: 0; to: 1; duration: 2000 }
+        ScriptAction { script: view.forward = false }
+        NumberAnimation { from: 1; to: 0; duration: 2000 }
+    }
+
+    // Fast out, slow in, over the part [a, b] of the motion.
+    function grow(a, b) {
+        const t = Math.max(0, Math.min(1, (motion - a) / (b - a)))
+        return 1 - Math.pow(1 - t, 3)
+    }
+
+    onPhaseChanged: waves.requestPaint()
+    onPercentChanged: waves.requestPaint()
+
+    Canvas {
+        id: waves
+        anchors.fill: parent
+        renderStrategy: Canvas.Cooperative
+        function area(ctx, points, from, to) {
+            if (points.length === 0)
+                return
+            const g = ctx.createLinearGradient(0, 0, width, height)
+            g.addColorStop(0, from)
+            g.addColorStop(1, to)
+            ctx.fillStyle = g
+            ctx.beginPath()
+            ctx.moveTo(points[0].x, points[0].y)
+            for (let k = 1; k < points.length; ++k)
+                ctx.lineTo(points[k].x, points[k].y)
+            ctx.lineTo(width, height)
+            ctx.lineTo(0, height)
+            ctx.closePath()
+            ctx.fill()
+        }
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            area(ctx, Home.wavePoints(view.phase, view.percent, 0), Qt.rgba(0.149, 0.2, 0.773, 0.2), Qt.rgba(0.149, 0.2, 0.773, 0.5))
+            area(ctx, Home.wavePoints(view.phase, view.percent, 60), Qt.rgba(0.149, 0.2, 0.773, 0.4), Qt.rgba(0.149, 0.2, 0.773, 1))
+        }
+    }
+
+    Row {
+        objectName: "wavePercent"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 48 - height / 2
+        readonly property color colour: view.percent > 34 ? "white" : "#767676"
+        Label {
+            text: Math.round(view.percent)
+            font.family: "Roboto"
+            font.pixelSize: 24
+            font.weight: Font.Medium
+            color: parent.colour
+        }
+        Label {
+            anchors.baseline: parent.children[0].baseline
+            text: "%"
+            font.family: "Roboto"
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: parent.colour
+        }
+    }
+
+    // Bubbles: diameters 2, 4 and 3.
+    Repeater {
+        model: [{ d: 2, x: 24, y: 146, a: 0, b: 1 }, { d: 4, x: 38, y: 132, a: 0.4, b: 1 },
+                { d: 3, x: 16, y: 120, a: 0.6, b: 0.8 }]
+        Rectangle {
+            required property var modelData
+            readonly property real s: modelData.d * view.grow(modelData.a, modelData.b)
+            x: modelData.x - s / 2
+            y: modelData.y - s / 2
+            width: s
+            height: s
+            radius: s / 2
+            color: Qt.rgba(1, 1, 1, 0.4)
+        }
+    }
+    Rectangle {
+        x: view.width - 20 - 2
+        y: 96 + 16 * (1 - view.motion)
+        width: 4
+        height: 4
+        radius: 2
+        color: Qt.rgba(1, 1, 1, 0.4)
+        visible: view.forward
+    }
+
+    Image {
+        anchors.fill: parent
+        source: "qrc:/assets/fitness_app/bottle.png"
+        fillMode: Image.Stretch
+        smooth: true
+    }
+}

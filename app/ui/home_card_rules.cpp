@@ -1,0 +1,98 @@
+// Figures of the quota card, the gauge's waves, latency texts and flags.
+#include "home_card_rules.h"
+
+#include "l10n/localizations.h"
+#include "model/data_model.h"
+
+#include <QJsonValue>
+#include <QUrl>
+#include <QtMath>
+
+#include <cmath>
+
+namespace qx {
+
+int resetHour(int offsetSeconds)
+{
+    const int hours = offsetSeconds / 3600;
+    const int days = offsetSeconds / 86400;
+    int h = hours - 24 * days;
+    if (h < 0)
+        h += 24;
+    return h;
+}
+
+QString latencyText(const QJsonObject &node)
+{
+    const QJsonValue v = node.value(QLatin1String("pingms"));
+    if (!v.isDouble())
+        return QString();
+    const double ms = v.toDouble();
+    if (ms >= kLatencyCeilingMs)
+        return QStringLiteral(">%1 ms").arg(kLatencyCeilingMs);
+    if (ms > 0)
+        return QString::number(qRound64(ms)) + QStringLiteral(" ms");
+    return QString();
+}
+
+QString flagSource(const QJsonObject &node)
+{
+    const QString code = node.value(QLatin1String("country")).toObject().value(QLatin1String("code")).toString().toLower();
+    return QStringLiteral("qrc:/assets/country-flags/png250px/") + QString::fromLatin1(QUrl::toPercentEncoding(code))
+        + QStringLiteral(".png");
+}
+
+double fillPercent(qint64 used, qint64 limit)
+{
+    return limit == 0 ? 0.0 : double(used) * 100.0 / double(limit);
+}
+
+QList<QPointF> wavePoints(double phase, double percent, int x0)
+{
+    QList<QPointF> points;
+    const double level = (100.0 - percent) * kWaveHeight / 100.0;
+    for (int i = -x0 - 2; i <= kWaveWidth + 2; ++i) {
+        double degrees = std::fmod(360.0 * phase - i, 360.0);
+        if (degrees < 0)
+            degrees += 360.0;
+        points.append(QPointF(i + x0, kWaveAmplitude * std::sin(qDegreesToRadians(degrees)) + level));
+    }
+    return points;
+}
+
+QVariantMap quotaCard(const DataModel &model, int offsetSeconds)
+{
+    const qint64 used = model.traffThismonth();
+    const qint64 limit = model.limitThismonth();
+    const bool inGB = limit >= kBytesPerGB;
+    const QString unit = inGB ? QStringLiteral("GB") : QStringLiteral("MB");
+    const double usedFigure = inGB ? model.traffThismonthGB() : model.traffThismonthMB();
+    const double limitFigure = inGB ? model.limitThismonthGB() : model.limitThismonthMB();
+
+    QString day = QString::number(model.traffThisdayMB(), 'f', 1);
+    if (model.limitThisdayMB() >= kDayLimitShownMB)
+        day += QLatin1Char('/') + QString::number(model.limitThisdayMB(), 'f', 0) + QStringLiteral(" MB ")
+            + l10n::text("traff_limit_daily");
+    else
+        day += QStringLiteral(" MB ") + l10n::text("thisday");
+
+    const QString type = model._serviceType();
+    const QString hour = QStringLiteral("%1:00").arg(resetHour(offsetSeconds), 2, 10, QLatin1Char('0'));
+    // Without a monthly limit any use at all rings the bell.
+    const bool bell = limit == 0 ? used > 0 : double(used) / double(limit) > kBellShare;
+    return {
+        {QStringLiteral("used"), QString::number(usedFigure, 'f', 2)},
+        {QStringLiteral("unit"), unit},
+        {QStringLiteral("limit"),
+         l10n::message("traff_limit_monthly", {QString::number(limitFigure, 'f', 1) + QLatin1Char(' ') + unit})},
+        {QStringLiteral("day"), day},
+        {QStringLiteral("vip"), type == QLatin1String("VIP")},
+        {QStringLiteral("typeText"), l10n::message("user_type", {type})},
+        {QStringLiteral("resetText"), l10n::text("reset_time") + QLatin1Char(' ') + hour},
+        {QStringLiteral("bell"), bell},
+        {QStringLiteral("percent"), fillPercent(used, limit)},
+        {QStringLiteral("noQuota"), model.noQuotaTraffic()},
+    };
+}
+
+} // namespace qx
