@@ -114,9 +114,12 @@ Page {
         visible: !skin.singlePage
         height: visible ? 64 : 0
         currentIndex: skin.tab === 0 ? 0 : 1
-        Material.background: App.primaryColor
-        Material.accent: "white"
-        Material.foreground: Qt.rgba(1, 1, 1, 0.7)
+        // The theme's primary colour is a near white: dark blue marks the
+        // chosen tab, grey the other.
+        background: Rectangle {
+            color: App.primaryColor
+            Rectangle { width: parent.width; height: 1; color: "#E3E6EE" }
+        }
 
         Repeater {
             model: [{ icon: "home", key: "home" }, { icon: "account", key: "setting" }]
@@ -126,7 +129,7 @@ Page {
                 required property int index
                 objectName: "tab_" + index
                 height: tabs.height
-                readonly property color tint: tabs.currentIndex === index ? "white" : Qt.rgba(1, 1, 1, 0.65)
+                readonly property color tint: tabs.currentIndex === index ? "#2633C5" : "#8A94A6"
                 contentItem: Column {
                     spacing: 2
                     TitleView.Icon {
