@@ -89,7 +89,7 @@ private slots:
 
         NmSecretAgent agent;
         agent.setSecret(kProfile, kPassword);
-        QVERIFY(awaitTask(agent.ensureRegistered()));
+        QVERIFY(qx::test::await(agent.ensureRegistered()));
         QVERIFY(!manager.agent.isEmpty());
         QCOMPARE(manager.identifier, QStringLiteral("zephyx_vpn.secret_agent"));
 

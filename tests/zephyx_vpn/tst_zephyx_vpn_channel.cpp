@@ -146,9 +146,9 @@ private slots:
                 return {3};
             return {false};
         };
-        QCOMPARE(awaitTask(m_vpn->prepared()), !asks);
-        QCOMPARE(awaitTask(m_vpn->prepare()), !asks);
-        const auto error = awaitTask(m_vpn->charonErrorState());
+        QCOMPARE(qx::test::await(m_vpn->prepared()), !asks);
+        QCOMPARE(qx::test::await(m_vpn->prepare()), !asks);
+        const auto error = qx::test::await(m_vpn->charonErrorState());
         QCOMPARE(error.has_value(), asks);
         if (asks) {
             QCOMPARE(*error, CharonErrorState::LOOKUP_FAILED);
@@ -176,9 +176,9 @@ private slots:
         m_native->handler = [](const QString &method, const EncodableValue &) -> FakeNativeSide::Answer {
             return {method == QLatin1String("getCurrentState") ? EncodableValue(2) : EncodableValue()};
         };
-        QCOMPARE(awaitTask(m_vpn->currentState()), ZephyxVpnState::connected);
-        awaitTask(m_vpn->connectIkev2EAP(fullArgs()));
-        awaitTask(m_vpn->disconnect());
+        QCOMPARE(qx::test::await(m_vpn->currentState()), ZephyxVpnState::connected);
+        qx::test::await(m_vpn->connectIkev2EAP(fullArgs()));
+        qx::test::await(m_vpn->disconnect());
         QCOMPARE(m_native->calls.size(), 3);
         QCOMPARE(m_native->calls[0].method, QStringLiteral("getCurrentState"));
         QVERIFY(m_native->calls[0].arguments.isNull());
@@ -241,10 +241,10 @@ private slots:
         qx::seams::setPlatform(OsPlatform::Android);
         m_native->handler = [answer](const QString &, const EncodableValue &) -> FakeNativeSide::Answer { return {answer}; };
         QVERIFY_THROWS_EXCEPTION(PlatformException, [&] {
-            if (operation == "prepared") awaitTask(m_vpn->prepared());
-            if (operation == "prepare") awaitTask(m_vpn->prepare());
-            if (operation == "currentState") awaitTask(m_vpn->currentState());
-            if (operation == "charonErrorState") awaitTask(m_vpn->charonErrorState());
+            if (operation == "prepared") qx::test::await(m_vpn->prepared());
+            if (operation == "prepare") qx::test::await(m_vpn->prepare());
+            if (operation == "currentState") qx::test::await(m_vpn->currentState());
+            if (operation == "charonErrorState") qx::test::await(m_vpn->charonErrorState());
         }());
     }
 
@@ -255,7 +255,7 @@ private slots:
             return {{}, QStringLiteral("VPN_DENIED")};
         };
         try {
-            awaitTask(m_vpn->connectIkev2EAP(fullArgs()));
+            qx::test::await(m_vpn->connectIkev2EAP(fullArgs()));
             QFAIL("connect did not fail");
         } catch (const PlatformException &e) {
             QCOMPARE(e.code, QStringLiteral("VPN_DENIED"));
@@ -263,9 +263,9 @@ private slots:
         m_native->handler = [](const QString &, const EncodableValue &) -> FakeNativeSide::Answer {
             return {{}, std::nullopt, true};
         };
-        QVERIFY_THROWS_EXCEPTION(MissingPluginException, awaitTask(m_vpn->disconnect()));
+        QVERIFY_THROWS_EXCEPTION(MissingPluginException, qx::test::await(m_vpn->disconnect()));
         setNativeSide(nullptr);
-        QVERIFY_THROWS_EXCEPTION(MissingPluginException, awaitTask(m_vpn->currentState()));
+        QVERIFY_THROWS_EXCEPTION(MissingPluginException, qx::test::await(m_vpn->currentState()));
     }
 
     void eventsBecomeStates()
@@ -292,12 +292,12 @@ private slots:
         auto recording = std::make_unique<RecordingPlatform>();
         RecordingPlatform *p = recording.get();
         setPlatformInstance(std::move(recording));
-        QCOMPARE(awaitTask(ZephyxVpn::prepared()), false);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(ZephyxVpn::prepare()));
-        QCOMPARE(awaitTask(ZephyxVpn::currentState()), ZephyxVpnState::disconnecting);
-        QCOMPARE(awaitTask(ZephyxVpn::charonErrorState()), std::optional(CharonErrorState::UNREACHABLE));
-        awaitTask(ZephyxVpn::connectIkev2EAP(fullArgs()));
-        awaitTask(ZephyxVpn::disconnect());
+        QCOMPARE(qx::test::await(ZephyxVpn::prepared()), false);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, qx::test::await(ZephyxVpn::prepare()));
+        QCOMPARE(qx::test::await(ZephyxVpn::currentState()), ZephyxVpnState::disconnecting);
+        QCOMPARE(qx::test::await(ZephyxVpn::charonErrorState()), std::optional(CharonErrorState::UNREACHABLE));
+        qx::test::await(ZephyxVpn::connectIkev2EAP(fullArgs()));
+        qx::test::await(ZephyxVpn::disconnect());
         QCOMPARE(&ZephyxVpn::onStateChanged(), &p->stream);
         QCOMPARE(p->calls, QStringList({"prepared", "prepare", "currentState", "charonErrorState", "connect", "disconnect"}));
         QCOMPARE(p->lastArgs.remoteid, fullArgs().remoteid);

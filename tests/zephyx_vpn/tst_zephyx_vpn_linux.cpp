@@ -110,7 +110,7 @@ private slots:
         QFETCH(QString, output);
         QFETCH(ZephyxVpnState, state);
         m_runner.setHandler([&](const QString &, const QStringList &) { return ok(output.toUtf8(), exitCode); });
-        QCOMPARE(awaitTask(m_plugin->currentState()), state);
+        QCOMPARE(qx::test::await(m_plugin->currentState()), state);
         QCOMPARE(m_runner.calls().size(), 1);
         QCOMPARE(m_runner.calls()[0].program, QStringLiteral("env"));
         QCOMPARE(m_runner.calls()[0].arguments,
@@ -139,8 +139,8 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(bool, prepared);
         m_runner.setHandler([&](const QString &, const QStringList &) { return ok(output.toUtf8(), exitCode); });
-        QCOMPARE(awaitTask(m_plugin->prepared()), prepared);
-        QCOMPARE(awaitTask(m_plugin->prepare()), prepared);
+        QCOMPARE(qx::test::await(m_plugin->prepared()), prepared);
+        QCOMPARE(qx::test::await(m_plugin->prepare()), prepared);
         QCOMPARE(m_runner.calls()[0].program, QStringLiteral("dpkg-query"));
         QCOMPARE(m_runner.calls()[0].arguments,
                  QStringList({"-W", "-f", "${db:Status-Abbrev}\\t${Package}\\n", "strongswan", "charon-cmd",
@@ -161,7 +161,7 @@ private slots:
         m_runner.setHandler([&](const QString &, const QStringList &a) {
             return a.contains("show") ? ok(existing) : ok();
         });
-        awaitTask(m_plugin->connectIkev2EAP(args()));
+        qx::test::await(m_plugin->connectIkev2EAP(args()));
 
         const QString cert = certificateFilePath();
         QList<QStringList> expected{{"-t", "-f", "NAME", "connection", "show"}};
@@ -211,7 +211,7 @@ private slots:
         if (field == "remoteid") a.remoteid = value;
         if (field == "server") a.server = value;
         if (field == "port") a.port = value;
-        awaitTask(m_plugin->connectIkev2EAP(a));
+        qx::test::await(m_plugin->connectIkev2EAP(a));
         QVERIFY(m_runner.calls().isEmpty());
     }
 
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(path.startsWith(qx::seams::dataDir()));
         QVERIFY(QFileInfo(path).absolutePath() != QFileInfo(qx::seams::tempDir()).absoluteFilePath());
 
-        awaitTask(m_plugin->connectIkev2EAP(args()));
+        qx::test::await(m_plugin->connectIkev2EAP(args()));
         QCOMPARE(readAll(path), QLatin1String(kCertificate));
         constexpr auto kOwnerGroupOther = 0xf0ff; // not the "current user" bits
         QCOMPARE(QFileInfo(path).permissions() & kOwnerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -235,22 +235,22 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(padded.toUtf8());
         f.close();
-        awaitTask(m_plugin->connectIkev2EAP(args()));
+        qx::test::await(m_plugin->connectIkev2EAP(args()));
         QCOMPARE(readAll(path), padded);
 
         // Another certificate, or none: rewritten.
         ConnectArgs without = args();
         without.certificate.reset();
-        awaitTask(m_plugin->connectIkev2EAP(without));
+        qx::test::await(m_plugin->connectIkev2EAP(without));
         QCOMPARE(readAll(path), QString());
     }
 
     void disconnectAndErrorState()
     {
-        awaitTask(m_plugin->disconnect());
+        qx::test::await(m_plugin->disconnect());
         QCOMPARE(m_runner.calls().size(), 1);
         QCOMPARE(m_runner.calls()[0].arguments, QStringList({"connection", "down", "id", kProfile}));
-        QCOMPARE(awaitTask(m_plugin->charonErrorState()), std::optional(CharonErrorState::NO_ERROR));
+        QCOMPARE(qx::test::await(m_plugin->charonErrorState()), std::optional(CharonErrorState::NO_ERROR));
     }
 
     void connectionNamesUndoTerseEscapes()

@@ -153,7 +153,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
         f.close();
 
-        awaitTask(m_plugin->hostsSet(server));
+        qx::test::await(m_plugin->hostsSet(server));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString now = QString::fromLatin1(f.readAll());
         if (after.isEmpty()) {
@@ -168,7 +168,7 @@ private slots:
     {
         qx::seams::setHostsFile(m_dir.filePath("missing/hosts"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 awaitTask(m_plugin->connectIkev2EAP({"203.0.113.7", "alice", kPassword, "n"})));
+                                 qx::test::await(m_plugin->connectIkev2EAP({"203.0.113.7", "alice", kPassword, "n"})));
         qx::seams::setHostsFile(hostsPath());
         QVERIFY(m_runner.calls().isEmpty());
     }
@@ -208,7 +208,7 @@ private slots:
         QFETCH(QString, output);
         QFETCH(ZephyxVpnState, state);
         m_runner.setHandler([&](const QString &, const QStringList &) { return result(output.toUtf8()); });
-        QCOMPARE(awaitTask(m_plugin->currentState()), state);
+        QCOMPARE(qx::test::await(m_plugin->currentState()), state);
         QCOMPARE(commands(), QStringList("$vpn = Get-VpnConnection -Name 'auto.vpn.quarnixvpn' -AllUserConnection; "
                                          "echo $vpn.ConnectionStatus;"));
     }
@@ -235,7 +235,7 @@ private slots:
             }
             return result({}, a.value(1).startsWith("rasdial") ? dialExit : 0);
         });
-        awaitTask(m_plugin->connectIkev2EAP({"203.0.113.7", "o'brien", kPassword, "ignored", "9000", "id", "pem"}));
+        qx::test::await(m_plugin->connectIkev2EAP({"203.0.113.7", "o'brien", kPassword, "ignored", "9000", "id", "pem"}));
 
         const QString credential = "Set-VpnConnectionUsernamePassword -connectionname 'auto.vpn.quarnixvpn' "
                                    "-username 'o''brien' -password (Get-Content -LiteralPath "
@@ -281,7 +281,7 @@ private slots:
         auto task = m_plugin->prepared();
         QTRY_COMPARE(gated.commands.size(), 3); // after the waits for the profile name, all at once
         emit gated.released();
-        const bool answer = awaitTask(std::move(task));
+        const bool answer = qx::test::await(std::move(task));
         qx::seams::setCommandRunner(&m_runner);
         QCOMPARE(answer, prepared);
         QCOMPARE(gated.commands,
@@ -293,7 +293,7 @@ private slots:
 
     void prepareInstallsCertificateAndConnection()
     {
-        QVERIFY(awaitTask(m_plugin->prepare()));
+        QVERIFY(qx::test::await(m_plugin->prepare()));
         const QString path = certificateFilePath();
         QFile cert(path);
         QVERIFY(cert.open(QIODevice::ReadOnly));
@@ -311,7 +311,7 @@ private slots:
     void runSplitsAtSemicolons()
     {
         m_runner.setHandler([](const QString &, const QStringList &a) { return result(a.value(1).toUtf8(), 0); });
-        const auto results = awaitTask(m_plugin->run(" a ;; \t ;b c;"));
+        const auto results = qx::test::await(m_plugin->run(" a ;; \t ;b c;"));
         QCOMPARE(results.size(), 2);
         QCOMPARE(results[0].stdOut, QByteArray("a"));
         QCOMPARE(results[1].stdOut, QByteArray("b c"));
@@ -325,7 +325,7 @@ private slots:
                           "-------  ------    -----      -----     ------     --  -- -----------\r\n"
                           "    512      30    51200      80000       1.25   4242   1 quarnixvpn\r\n\r\n");
         });
-        awaitTask(m_plugin->lookUpProfileName(4242));
+        qx::test::await(m_plugin->lookUpProfileName(4242));
         QCOMPARE(commands(), QStringList("Get-Process -Id 4242"));
         QCOMPARE(m_plugin->profileName(), QString(kProfile));
     }
@@ -334,10 +334,10 @@ private slots:
     {
         QList<ZephyxVpnState> events;
         auto sub = m_plugin->onStateChanged().listen([&](ZephyxVpnState s) { events << s; });
-        awaitTask(m_plugin->disconnect());
+        qx::test::await(m_plugin->disconnect());
         QCOMPARE(commands(), QStringList("rasdial 'auto.vpn.quarnixvpn' /DISCONNECT;"));
         QTRY_COMPARE(events, QList<ZephyxVpnState>({ZephyxVpnState::disconnecting}));
-        QCOMPARE(awaitTask(m_plugin->charonErrorState()), std::optional(CharonErrorState::NO_ERROR));
+        QCOMPARE(qx::test::await(m_plugin->charonErrorState()), std::optional(CharonErrorState::NO_ERROR));
     }
 
     void muteFlagHoldsBackEventsDuringAQuery()
