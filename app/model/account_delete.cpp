@@ -186,8 +186,11 @@ QCoro::Task<> deleteAccount(DataModel &model)
     co_await dialogService().openDeleteAccountDialog(dialog);
     const bool deleted = dialog->accountDeleted();
     dialog->deleteLater();
-    if (self && deleted)
-        dialogService().showNotice(l10n::text("ok"));
+    if (!self || !deleted)
+        co_return;
+    // The screens still show the deleted account: draw them signed out.
+    model.notifyListeners();
+    dialogService().showNotice(l10n::text("ok"));
 }
 
 } // namespace qx
