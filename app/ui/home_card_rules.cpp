@@ -38,6 +38,9 @@ QString latencyText(const QJsonObject &node)
 QString flagSource(const QJsonObject &node)
 {
     const QString code = node.value(QLatin1String("country")).toObject().value(QLatin1String("code")).toString().toLower();
+    // No country (nothing selected yet): no picture rather than a missing file.
+    if (code.isEmpty())
+        return {};
     return QStringLiteral("qrc:/assets/country-flags/png250px/") + QString::fromLatin1(QUrl::toPercentEncoding(code))
         + QStringLiteral(".png");
 }

@@ -121,7 +121,7 @@ private Q_SLOTS:
     {
         const QString base = QStringLiteral("qrc:/assets/country-flags/png250px/");
         QCOMPARE(qx::flagSource(test::ModelFixture::json(R"({"country":{"code":"DE"}})")), base + "de.png");
-        QCOMPARE(qx::flagSource({}), base + ".png");
+        QCOMPARE(qx::flagSource({}), QString());
         // A code from the service never leaves the flag folder.
         QCOMPARE(qx::flagSource(test::ModelFixture::json(R"({"country":{"code":"../x"}})")), base + "..%2Fx.png");
     }
