@@ -16,6 +16,10 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The screens are a static QML module linked into the executable.
+Q_IMPORT_QML_PLUGIN(QuarnixPlugin)
 
 int main(int argc, char *argv[])
 {

@@ -267,6 +267,7 @@ Page {
         z: 10
         Label {
             id: noticeText
+            objectName: "serverNoticeText"
             anchors.left: parent.left
             anchors.leftMargin: 8
             anchors.right: noticeAction.left
@@ -278,6 +279,7 @@ Page {
         }
         Button {
             id: noticeAction
+            objectName: "serverNoticeAction"
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter

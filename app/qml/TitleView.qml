@@ -65,6 +65,7 @@ Item {
     ItemDelegate {
         id: action
         objectName: "titleAction"
+        text: view.actionText
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         height: 40

@@ -124,6 +124,7 @@ Item {
                     Layout.preferredHeight: 24
                 }
                 Label {
+                    objectName: "quotaBellText"
                     visible: !!view.q.bell
                     Layout.fillWidth: true
                     text: qsTrId("upgrade_tip")

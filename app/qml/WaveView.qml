@@ -75,6 +75,7 @@ Item {
         y: 48 - height / 2
         readonly property color colour: view.percent > 34 ? "white" : "#767676"
         Label {
+            objectName: "wavePercentValue"
             text: Math.round(view.percent)
             font.family: "Roboto"
             font.pixelSize: 24

@@ -1,0 +1,242 @@
+// One user's account journey through the window: the sign-in sheet at start,
+// its refusals, sign-up with the mailed PIN and the automatic sign-in, the
+// settings tabs, the referral code, and the deletion of the account.
+#include "ui_app.h"
+
+#include "app_controller.h"
+#include "l10n/localizations.h"
+#include "model/data_model.h"
+#include "model/pin_countdown.h"
+#include "platform/os_platform.h"
+#include "platform/seams.h"
+
+#include <QTest>
+
+using namespace qx;
+using namespace qx::test;
+using l10n::text;
+
+namespace {
+const QString kNewEmail = QStringLiteral("walker@quarnix.example");
+const QString kNewPassword = QStringLiteral("Trail-run-42");
+const QString kDemoPassword = QStringLiteral("demo-pass-1");
+} // namespace
+
+class UiAccountTest : public QObject {
+    Q_OBJECT
+    UiApp app;
+
+    DataModel *model() const { return AppController::instance()->model(); }
+
+    void setAgreement(bool on)
+    {
+        QObject *box = app.find(QStringLiteral("authAgree"));
+        QVERIFY(box);
+        if (box->property("checked").toBool() != on)
+            QVERIFY(app.click(QStringLiteral("authAgree")));
+        QTRY_COMPARE(app.find(QStringLiteral("authAgree"))->property("checked").toBool(), on);
+    }
+
+    void fillSheet(const QString &email, const QString &password, bool agree)
+    {
+        QVERIFY(app.type(QStringLiteral("authEmail"), email));
+        QVERIFY(app.type(QStringLiteral("authPassword"), password));
+        setAgreement(agree);
+    }
+
+    void openSettingsTab()
+    {
+        QVERIFY(app.click(QStringLiteral("tab_1")));
+        QVERIFY(app.waitShown(QStringLiteral("pageSetting")));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(app.start(), qPrintable(app.error()));
+    }
+
+    // A signed-out user meets the sheet in sign-in mode over the home page.
+    void sheetOpensAtStart()
+    {
+        QVERIFY(app.waitShown(QStringLiteral("authSheet")));
+        QVERIFY(app.waitShown(QStringLiteral("homeSkin_PageMain")));
+        QCOMPARE(app.text(QStringLiteral("authTitle")), QStringLiteral("Quarnix VPN ") + text("sign_in"));
+        QVERIFY(app.waitText(QStringLiteral("accountTitle/titleText"), text("moretraff_title")));
+        app.screenshot(QStringLiteral("home-signed-out-sheet"));
+    }
+
+    void incompleteInput_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("agree");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("agreement unticked") << QStringLiteral("free@quarnix.example") << kDemoPassword << false << text("agreefirst");
+        QTest::newRow("no e-mail") << QString() << kDemoPassword << true << text("inputenought");
+        QTest::newRow("no password") << QStringLiteral("free@quarnix.example") << QString() << true << text("inputenought");
+    }
+
+    // Nothing reaches the service; the sheet stays and says what is missing.
+    void incompleteInput()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(bool, agree);
+        QFETCH(QString, status);
+        fillSheet(email, password, agree);
+        app.control("DELETE", QStringLiteral("/control/requests"));
+        QVERIFY(app.click(QStringLiteral("authSubmit")));
+        QVERIFY(app.waitText(QStringLiteral("authStatus"), status));
+        QVERIFY(app.find(QStringLiteral("authSheet")));
+        const QJsonArray requests = app.control("GET", QStringLiteral("/control/requests")).value(QStringLiteral("requests")).toArray();
+        for (const QJsonValue &r : requests)
+            QVERIFY(!r.toObject().value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/api/user/signin")));
+    }
+
+    // The service's refusal is shown in the status line in its short form.
+    void signInRefused()
+    {
+        fillSheet(QStringLiteral("free@quarnix.example"), QStringLiteral("wrong-pass-9"), true);
+        QVERIFY(app.click(QStringLiteral("authSubmit")));
+        QVERIFY(app.waitText(QStringLiteral("authStatus"),
+                             text("fail") + QStringLiteral(" (400) :  Unable to log in with provided credentials.")));
+        QCOMPARE(model()->_serviceType(), QStringLiteral("NotLogin"));
+        QVERIFY(app.find(QStringLiteral("authSheet")));
+    }
+
+    // Sign-up: the PIN comes by mail, the submit signs the new account in.
+    void signUpWithMailedPin()
+    {
+        QVERIFY(app.click(QStringLiteral("authMode1")));
+        QVERIFY(app.waitText(QStringLiteral("authTitle"), QStringLiteral("Quarnix VPN ") + text("sign_up")));
+        QVERIFY(app.waitShown(QStringLiteral("authPin")));
+        QVERIFY(app.type(QStringLiteral("authEmail"), kNewEmail));
+        QVERIFY(app.click(QStringLiteral("authPinButton")));
+        const QString pin = app.mailedPin(kNewEmail);
+        QVERIFY2(pin.size() == 6, qPrintable(pin));
+        // The PIN button counts the seconds down until another PIN may be asked for.
+        QTRY_VERIFY(app.text(QStringLiteral("authPinButton")).endsWith(QStringLiteral(" s")));
+
+        QVERIFY(app.type(QStringLiteral("authPin"), pin));
+        QVERIFY(app.type(QStringLiteral("authPassword"), kNewPassword));
+        setAgreement(true);
+        QVERIFY(app.click(QStringLiteral("authSubmit")));
+        QVERIFY(app.waitGone(QStringLiteral("authSheet")));
+        QTRY_COMPARE(model()->_serviceType(), QStringLiteral("FreeUser"));
+        QCOMPARE(model()->userInfo().value(QStringLiteral("email")).toString(), kNewEmail);
+        QVERIFY(app.waitText(QStringLiteral("accountTitle/titleAction"), text("share_app")));
+        app.screenshot(QStringLiteral("home-signed-in-disconnected"));
+    }
+
+    // The chosen tab is stored and survives every rebuild of the window.
+    void tabIsKept()
+    {
+        openSettingsTab();
+        QCOMPARE(model()->currentTabIndex(), 1);
+        model()->notifyListeners();
+        QVERIFY(app.waitShown(QStringLiteral("pageSetting")));
+        QVERIFY(!app.find(QStringLiteral("homeSkin_PageMain")));
+        QVERIFY(app.click(QStringLiteral("tab_0")));
+        QVERIFY(app.waitShown(QStringLiteral("homeSkin_PageMain")));
+        QCOMPARE(model()->currentTabIndex(), 0);
+    }
+
+    void freeUserTiles()
+    {
+        openSettingsTab();
+        QVERIFY(app.waitText(QStringLiteral("tileValue_usertype"), QStringLiteral("FreeUser")));
+        QCOMPARE(app.text(QStringLiteral("tileValue_email")), QStringLiteral("wa**@qu**.**"));
+        QCOMPARE(app.text(QStringLiteral("tileValue_loginlogout")), text("logout"));
+        QCOMPARE(app.text(QStringLiteral("tileValue_refercode")), text("tap_to_input"));
+        QVERIFY(!app.text(QStringLiteral("tileValue_affiliate")).isEmpty());
+        QVERIFY(!app.find(QStringLiteral("tile_delete"))); // desktops have no deletion
+        app.screenshot(QStringLiteral("settings-free"));
+    }
+
+    void referralCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("outcome"); // "invalid", "refused" or "accepted"
+        QTest::newRow("five digits") << QStringLiteral("00090") << QStringLiteral("invalid");
+        QTest::newRow("letters") << QStringLiteral("ABC123") << QStringLiteral("invalid");
+        QTest::newRow("nobody's code") << QStringLiteral("000900") << QStringLiteral("refused");
+        QTest::newRow("another account's code") << QString() << QStringLiteral("accepted");
+    }
+
+    void referralCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, outcome);
+        if (code.isEmpty()) {
+            const QJsonObject other = app.control("GET", QStringLiteral("/control/accounts/free@quarnix.example"));
+            code = other.value(QStringLiteral("refercode")).toVariant().toString();
+            QVERIFY2(!code.isEmpty(), "the demo account has no referral code");
+        }
+        openSettingsTab();
+        if (!app.find(QStringLiteral("textInputDialog"))) {
+            QVERIFY(app.click(QStringLiteral("tile_refercode")));
+            QVERIFY(app.waitShown(QStringLiteral("textInputDialog")));
+            if (outcome == QLatin1String("invalid"))
+                app.screenshot(QStringLiteral("referral-dialog"));
+        }
+        QVERIFY(app.type(QStringLiteral("textInputField"), code));
+        QVERIFY(app.click(QStringLiteral("textInputOk")));
+        if (outcome == QLatin1String("invalid")) {
+            QVERIFY(app.waitText(QStringLiteral("textInputInvalid"), QStringLiteral("Not OK")));
+            QVERIFY(app.find(QStringLiteral("textInputDialog")));
+            return;
+        }
+        QVERIFY(app.waitGone(QStringLiteral("textInputDialog")));
+        QVERIFY(app.waitShown(QStringLiteral("alertDialog")));
+        if (outcome == QLatin1String("refused")) {
+            QVERIFY(app.text(QStringLiteral("alertMessage")).startsWith(QStringLiteral("(400) : ")));
+        } else {
+            QVERIFY(app.waitText(QStringLiteral("alertMessage"), l10n::message("traff_limit_monthly", {QStringLiteral("12.0 GB")})));
+        }
+        QVERIFY(app.click(QStringLiteral("alertOk")));
+        QVERIFY(app.waitGone(QStringLiteral("alertDialog")));
+        if (outcome == QLatin1String("accepted"))
+            QVERIFY(app.waitText(QStringLiteral("tileValue_refercode"), code));
+    }
+
+    // Deletion exists on the phones: a PIN to the account's own address.
+    void deleteAccountWithPin()
+    {
+        seams::setPlatform(OsPlatform::Android);
+        model()->notifyListeners();
+        openSettingsTab();
+        QVERIFY(app.click(QStringLiteral("tile_delete")));
+        QVERIFY(app.waitShown(QStringLiteral("deleteAccountDialog")));
+        // The PIN countdown of the sign-up still blocks new PINs; let it run out.
+        PinCountdown::of(*model()).setStepInterval(10);
+        QTRY_VERIFY_WITH_TIMEOUT(!PinCountdown::of(*model()).blocked(), UiApp::kStepTimeoutMs);
+        QVERIFY(app.type(QStringLiteral("deleteEmail"), kNewEmail));
+        QVERIFY(app.click(QStringLiteral("deletePinButton")));
+        const QString pin = app.mailedPin(kNewEmail, 2);
+        QVERIFY(!pin.isEmpty());
+        app.screenshot(QStringLiteral("delete-dialog"));
+        QVERIFY(app.type(QStringLiteral("deletePin"), pin));
+        QVERIFY(app.click(QStringLiteral("deleteOk")));
+        QVERIFY(app.waitGone(QStringLiteral("deleteAccountDialog")));
+        QTRY_COMPARE_WITH_TIMEOUT(model()->_serviceType(), QStringLiteral("NotLogin"), UiApp::kStepTimeoutMs);
+        int status = 0;
+        app.service().control("GET", QStringLiteral("/control/accounts/walker@quarnix.example"), {}, &status);
+        QCOMPARE(status, 404);
+        seams::setPlatform(std::nullopt);
+    }
+
+    void signedOutTiles()
+    {
+        openSettingsTab();
+        QVERIFY(app.waitText(QStringLiteral("tileValue_usertype"), QStringLiteral("NotLogin")));
+        QCOMPARE(app.text(QStringLiteral("tileValue_email")), QString());
+        QCOMPARE(app.text(QStringLiteral("tileTitle_loginlogout")), text("moretraff_title"));
+        QCOMPARE(app.text(QStringLiteral("tileValue_loginlogout")), text("sign_in"));
+        QCOMPARE(app.text(QStringLiteral("tileValue_refercode")), QString());
+        QCOMPARE(app.text(QStringLiteral("tileValue_affiliate")), QString());
+    }
+};
+
+QTEST_MAIN(UiAccountTest)
+#include "tst_ui_account.moc"

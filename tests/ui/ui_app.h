@@ -1,0 +1,72 @@
+#pragma once
+
+#include "fake_vpn_platform.h"
+#include "service_process.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace qx::test {
+
+// The real application window, built from the application's QML, against the
+// substitute service, with the VPN platform faked in-process. Items are found
+// by objectName; since the root content is rebuilt at every notification of
+// the model, a test looks items up again after every step.
+class UiApp {
+public:
+    static constexpr int kStepTimeoutMs = 15000;
+
+    UiApp();
+    ~UiApp();
+
+    // Starts the service, writes the client's build settings, loads the window
+    // and waits until the home skin is shown. Check with QVERIFY.
+    bool start();
+    QString error() const { return m_error; }
+
+    ServiceProcess &service() { return *m_service; }
+    FakeVpnPlatform *vpn() const { return m_vpn; }
+    QQuickWindow *window() const { return m_window; }
+
+    // The first object named `name` that is shown (an item or a popup).
+    QObject *find(const QString &name) const;
+    QQuickItem *item(const QString &name) const { return qobject_cast<QQuickItem *>(find(name)); }
+    // Waits until `name` is shown / gone.
+    bool waitShown(const QString &name, int timeoutMs = kStepTimeoutMs) const;
+    bool waitGone(const QString &name, int timeoutMs = kStepTimeoutMs) const;
+    // The `text` property of `name` ("" when it is not shown).
+    QString text(const QString &name) const;
+    bool waitText(const QString &name, const QString &expected, int timeoutMs = kStepTimeoutMs) const;
+    bool waitTextContains(const QString &name, const QString &part, int timeoutMs = kStepTimeoutMs) const;
+
+    // A tap on the middle of `name`, once it is shown and enabled.
+    bool click(const QString &name);
+    // Gives `name` the focus, clears it and types `text` with key events.
+    bool type(const QString &name, const QString &text);
+
+    // ---- the service --------------------------------------------------------
+    QJsonObject control(const QByteArray &method, const QString &path, const QJsonObject &body = {});
+    void createAccount(const QString &email, const QString &password, const QJsonObject &extra = {});
+    // The PIN of the `nth` mail to `email` (from 1), or "" (waits for the mail).
+    QString mailedPin(const QString &email, int nth = 1);
+    // Sets the account's traffic and waits until the model has fetched it.
+    bool setTraffic(const QString &email, double monthBytes, double dayBytes, double monthLimit, double dayLimit);
+
+    // Saves the window as <QUARNIX_SCREENSHOT_DIR>/<name>.png when that is set.
+    void screenshot(const QString &name) const;
+
+private:
+    std::unique_ptr<ServiceProcess> m_service;
+    FakeVpnPlatform *m_vpn = nullptr;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+    QString m_error;
+};
+
+} // namespace qx::test
