@@ -193,12 +193,22 @@ bool UiApp::click(const QString &name)
         return false;
     }
     bringIntoView(target);
-    // Let a popup's entrance motion end before tapping inside it.
-    QTest::qWait(50);
-    target = item(name);
-    if (!target)
+    // Popups and pages slide in: tap once the item has come to rest inside
+    // the window.
+    QPointF mid;
+    const bool still = QTest::qWaitFor([&] {
+        QQuickItem *now = item(name);
+        if (!now)
+            return false;
+        const QPointF before = mid;
+        mid = now->mapToScene(QPointF(now->width() / 2, now->height() / 2));
+        QTest::qWait(30);
+        return mid == before && QRectF(0, 0, m_window->width(), m_window->height()).contains(mid);
+    }, kStepTimeoutMs);
+    if (!still) {
+        qWarning().noquote() << name << "does not come to rest inside the window";
         return false;
-    const QPointF mid = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    }
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, mid.toPoint());
     return true;
 }

@@ -1,0 +1,207 @@
+// The home tab of a signed-in user: the quota card and its gauge for several
+// traffic figures, the three outcomes of a tap on a server row, connecting
+// and disconnecting through the switch, and the settings of a VIP account.
+#include "ui_app.h"
+
+#include "app_controller.h"
+#include "l10n/localizations.h"
+#include "model/data_model.h"
+
+#include <QTest>
+
+using namespace qx;
+using namespace qx::test;
+using l10n::text;
+using zephyx::ZephyxVpnState;
+
+namespace {
+const QString kFreeEmail = QStringLiteral("free@quarnix.example");
+const QString kVipEmail = QStringLiteral("demo@quarnix.example");
+const QString kPassword = QStringLiteral("demo-pass-1");
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kGiB = 1024.0 * kMiB;
+} // namespace
+
+class UiHomeTest : public QObject {
+    Q_OBJECT
+    UiApp app;
+
+    DataModel *model() const { return AppController::instance()->model(); }
+
+    void signIn(const QString &email)
+    {
+        QVERIFY(app.waitShown(QStringLiteral("authSheet")));
+        QVERIFY(app.type(QStringLiteral("authEmail"), email));
+        QVERIFY(app.type(QStringLiteral("authPassword"), kPassword));
+        if (!app.find(QStringLiteral("authAgree"))->property("checked").toBool())
+            QVERIFY(app.click(QStringLiteral("authAgree")));
+        QVERIFY(app.click(QStringLiteral("authSubmit")));
+        QVERIFY(app.waitGone(QStringLiteral("authSheet")));
+        QTRY_COMPARE(model()->userInfo().value(QStringLiteral("email")).toString(), email);
+    }
+
+    // The first row of the node list that the account may or may not use.
+    int rowWhere(bool usable) const
+    {
+        const QJsonArray nodes = model()->nodeList();
+        for (int i = 0; i < nodes.size(); ++i)
+            if (model()->isAllowConect(nodes.at(i).toObject()) == usable)
+                return i;
+        return -1;
+    }
+
+    void tunnelGoes(ZephyxVpnState state)
+    {
+        app.vpn()->current = state;
+        app.vpn()->stream.add(state);
+        QTRY_COMPARE(model()->zephyxVpnState(), state);
+    }
+
+    void tapRow(int index, const QString &notice, const QString &action)
+    {
+        QVERIFY(index >= 0);
+        const QString name = QStringLiteral("serverRow_%1").arg(index);
+        QMetaObject::invokeMethod(app.find(QStringLiteral("homeList")), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 3));
+        QVERIFY(app.waitShown(name));
+        QVERIFY(app.click(name + QStringLiteral("/serverRowTap")));
+        QVERIFY(app.waitText(QStringLiteral("serverNoticeText"), notice, 900));
+        QCOMPARE(app.text(QStringLiteral("serverNoticeAction")), action);
+        // The notice lasts one second.
+        QVERIFY(app.waitGone(QStringLiteral("serverNotice"), 3000));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        signIn(kFreeEmail);
+        QTRY_VERIFY(!model()->nodeList().isEmpty());
+    }
+
+    void quotaCard_data()
+    {
+        QTest::addColumn<double>("month");
+        QTest::addColumn<double>("day");
+        QTest::addColumn<double>("monthLimit");
+        QTest::addColumn<double>("dayLimit");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("dayText");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<bool>("bell");
+
+        const QString daily = QStringLiteral(" MB ") + text("traff_limit_daily");
+        const QString thisDay = QStringLiteral(" MB ") + text("thisday");
+        QTest::newRow("a fifth of 10 GB")
+            << 2 * kGiB << 100 * kMiB << 10 * kGiB << 500 * kMiB << "2.00" << "GB" << "10.0 GB" << QString("100.0/500" + daily) << "20" << false;
+        QTest::newRow("80 % exactly: no bell")
+            << 8 * kGiB << 0.0 << 10 * kGiB << 500 * kMiB << "8.00" << "GB" << "10.0 GB" << QString("0.0/500" + daily) << "80" << false;
+        QTest::newRow("just above 80 %: bell")
+            << 8.2 * kGiB << 0.0 << 10 * kGiB << 500 * kMiB << "8.20" << "GB" << "10.0 GB" << QString("0.0/500" + daily) << "82" << true;
+        QTest::newRow("1 GB limit counts in GB")
+            << 512 * kMiB << 12.3 * kMiB << 1 * kGiB << 0.0 << "0.50" << "GB" << "1.0 GB" << QString("12.3" + thisDay) << "50" << false;
+        QTest::newRow("just under 1 GB counts in MB")
+            << 512 * kMiB << 0.0 << 1 * kGiB - 1 << 0.0 << "512.00" << "MB" << "1024.0 MB" << QString("0.0" + thisDay) << "50" << false;
+        QTest::newRow("no monthly limit")
+            << 5 * kMiB << 0.0 << 0.0 << 0.0 << "5.00" << "MB" << "0.0 MB" << QString("0.0" + thisDay) << "0" << true;
+        QTest::newRow("nothing used, no limit")
+            << 0.0 << 0.0 << 0.0 << 0.0 << "0.00" << "MB" << "0.0 MB" << QString("0.0" + thisDay) << "0" << false;
+    }
+
+    void quotaCard()
+    {
+        QFETCH(double, month);
+        QFETCH(double, day);
+        QFETCH(double, monthLimit);
+        QFETCH(double, dayLimit);
+        QFETCH(QString, used);
+        QFETCH(QString, unit);
+        QFETCH(QString, limit);
+        QFETCH(QString, dayText);
+        QFETCH(QString, percent);
+        QFETCH(bool, bell);
+
+        QVERIFY(app.setTraffic(kFreeEmail, month, day, monthLimit, dayLimit));
+        QVERIFY(app.waitText(QStringLiteral("quotaUsed"), used));
+        QCOMPARE(app.text(QStringLiteral("quotaUnit")), unit);
+        QCOMPARE(app.text(QStringLiteral("quotaLimit")), l10n::message("traff_limit_monthly", {limit}));
+        QCOMPARE(app.text(QStringLiteral("quotaDay")), dayText);
+        QCOMPARE(app.text(QStringLiteral("wavePercentValue")), percent);
+        QCOMPARE(app.find(QStringLiteral("quotaBellText")) != nullptr, bell);
+        QVERIFY(app.text(QStringLiteral("quotaReset")).startsWith(text("reset_time") + QLatin1Char(' ')));
+        QVERIFY(app.text(QStringLiteral("quotaReset")).endsWith(QStringLiteral(":00")));
+    }
+
+    void serverRowTaps()
+    {
+        QVERIFY(app.setTraffic(kFreeEmail, 2 * kGiB, 0, 10 * kGiB, 500 * kMiB));
+        const int usable = rowWhere(true);
+        const int blocked = rowWhere(false);
+        QVERIFY2(usable >= 0 && blocked >= 0, "the demo node list has usable and blocked servers");
+        const QJsonObject node = model()->nodeList().at(usable).toObject();
+        const QJsonObject before = model()->selectedItem();
+
+        tapRow(blocked, QStringLiteral("not allow"), QStringLiteral("Fail"));
+        QCOMPARE(model()->selectedItem(), before);
+
+        tapRow(usable, text("selected"), QStringLiteral("OK"));
+        QCOMPARE(model()->selectedItem().value(QStringLiteral("nasname")), node.value(QStringLiteral("nasname")));
+        // The connection card shows the new selection at its next redraw.
+        QVERIFY(app.waitTextContains(QStringLiteral("runningLine1"), model()->selectedIPMask()));
+
+        tunnelGoes(ZephyxVpnState::connecting);
+        // A running tunnel is refused first, whichever row it is.
+        tapRow(blocked, QStringLiteral("disconnect vpn first"), QStringLiteral("Fail"));
+        QCOMPARE(model()->selectedItem().value(QStringLiteral("nasname")), node.value(QStringLiteral("nasname")));
+        tunnelGoes(ZephyxVpnState::disconnected);
+    }
+
+    // The switch asks the platform for the tunnel; the card follows its states.
+    void connectAndDisconnect()
+    {
+        QVERIFY(!model()->selectedItem().isEmpty());
+        QMetaObject::invokeMethod(app.find(QStringLiteral("homeList")), "positionViewAtBeginning");
+        QVERIFY(app.click(QStringLiteral("vpnSwitch")));
+        QTRY_COMPARE(app.vpn()->connects.size(), 1);
+        QCOMPARE(app.vpn()->connects.constFirst().server, model()->selectedItem().value(QStringLiteral("nasname")).toString());
+
+        tunnelGoes(ZephyxVpnState::connecting);
+        QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Connecting")));
+        app.screenshot(QStringLiteral("home-connecting"));
+
+        tunnelGoes(ZephyxVpnState::connected);
+        QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Connected")));
+        QVERIFY(app.waitTextContains(QStringLiteral("noteText"), text("vpn_connected")));
+        app.screenshot(QStringLiteral("home-connected"));
+
+        const int disconnects = app.vpn()->disconnectCalls;
+        QVERIFY(app.click(QStringLiteral("vpnSwitch")));
+        QTRY_COMPARE(app.vpn()->disconnectCalls, disconnects + 1);
+        tunnelGoes(ZephyxVpnState::disconnected);
+        QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Disconnected")));
+    }
+
+    // A VIP account: purchases instead of the referral tiles, the type on the card.
+    void vipAccount()
+    {
+        QVERIFY(app.click(QStringLiteral("tab_1")));
+        QVERIFY(app.click(QStringLiteral("tile_loginlogout")));
+        QTRY_COMPARE(model()->_serviceType(), QStringLiteral("NotLogin"));
+        QVERIFY(app.click(QStringLiteral("tile_loginlogout")));
+        signIn(kVipEmail);
+        QVERIFY(app.waitText(QStringLiteral("tileValue_usertype"), QStringLiteral("VIP")));
+        QVERIFY(app.find(QStringLiteral("tile_purchased0")));
+        QVERIFY(app.text(QStringLiteral("tileValue_purchased0")).endsWith(QStringLiteral(" End")));
+        QVERIFY(!app.find(QStringLiteral("tile_refercode")));
+        QCOMPARE(app.text(QStringLiteral("tileValue_email")), QStringLiteral("de**@qu**.**"));
+        app.screenshot(QStringLiteral("settings-vip"));
+
+        QVERIFY(app.click(QStringLiteral("tab_0")));
+        QVERIFY(app.waitText(QStringLiteral("quotaReset"), l10n::message("user_type", {QStringLiteral("VIP")})));
+        QVERIFY(app.waitText(QStringLiteral("accountTitle/titleText"), text("tip")));
+    }
+};
+
+QTEST_MAIN(UiHomeTest)
+#include "tst_ui_home.moc"
