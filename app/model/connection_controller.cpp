@@ -3,10 +3,12 @@
 #include "data_model.h"
 
 #include "display_helpers.h"
+#include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "node_list.h"
 #include "platform/analytics.h"
 #include "platform/seams.h"
+#include "tunnel_reactions.h"
 #include "zephyx_vpn.h"
 
 #include <QPointer>
@@ -66,6 +68,35 @@ QCoro::Task<> unattended(QCoro::Task<> task, QString label)
     } catch (const std::exception &e) {
         logger().error(QVariantList{label, QString::fromUtf8(e.what())});
     }
+}
+
+// The connect call, detached like the others. When the system cannot bring
+// up any tunnel, nothing else would ever tell the user: the state goes back
+// to disconnected and an alert says why.
+QCoro::Task<> connectUnattended(QPointer<DataModel> model, zephyx::ConnectArgs args)
+{
+    QString unavailable;
+    try {
+        co_await ZephyxVpn::connectIkev2EAP(std::move(args));
+        co_return;
+    } catch (const zephyx::TunnelUnavailable &e) {
+        unavailable = QString::fromUtf8(e.what());
+    } catch (const std::exception &e) {
+        logger().error(QVariantList{QStringLiteral("connectIkev2EAP failed"), QString::fromUtf8(e.what())});
+        co_return;
+    }
+    logger().error(QVariantList{QStringLiteral("connectIkev2EAP failed"), unavailable});
+    if (!model)
+        co_return;
+    try {
+        co_await model->update_zephyxVpnState(ZephyxVpnState::disconnected);
+    } catch (const std::exception &e) {
+        logger().error(QVariantList{QStringLiteral("update_zephyxVpnState failed"), QString::fromUtf8(e.what())});
+    }
+    const std::optional<quint32> colour =
+        seams::platform() == OsPlatform::Ios ? std::nullopt : std::optional<quint32>(kReactionButtonColour);
+    co_await alertService().showAlert(QStringLiteral("VPN ") + l10n::text("fail"), unavailable, QStringLiteral("OK"),
+                                      QString(), colour);
 }
 
 // A usage report: sent, never retried, its answer and failure ignored.
@@ -157,7 +188,7 @@ QCoro::Task<> DataModel::toggleVpn()
             args.remoteid = textValue(node, "serverid");
             args.certificate = node.contains(QStringLiteral("username")) ? legacyCaCertificate : caCertificate;
         }
-        unattended(ZephyxVpn::connectIkev2EAP(std::move(args)), QStringLiteral("connectIkev2EAP failed"));
+        connectUnattended(self, std::move(args));
     } else {
         // The stop report always names the device, never the account.
         report(getDioBase(), QStringLiteral("/logconn/stop/") + nodeSegment(node) + QStringLiteral("/?deviceid=")

@@ -128,6 +128,7 @@ Page {
                 required property var modelData
                 required property int index
                 objectName: "tab_" + index
+                hoverEnabled: false
                 height: tabs.height
                 readonly property color tint: tabs.currentIndex === index ? "#2633C5" : "#8A94A6"
                 contentItem: Column {

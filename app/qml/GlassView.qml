@@ -40,7 +40,8 @@ Item {
     }
 
     Image {
-        x: -4
+        anchors.left: parent.left
+        anchors.leftMargin: -4
         y: 0
         width: 60
         height: 60

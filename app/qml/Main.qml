@@ -18,6 +18,10 @@ ApplicationWindow {
 
     readonly property bool ready: App.startState === "ready"
 
+    // Right-to-left languages mirror every layout, dialogs included.
+    LayoutMirroring.enabled: App.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
     Material.theme: App.themeDark ? Material.Dark : Material.Light
     Material.primary: App.primaryColor
     Material.accent: "#2633C5"

@@ -103,7 +103,7 @@ Item {
 
     // The translucent disc with the country flag.
     Rectangle {
-        x: 0
+        anchors.left: parent.left
         y: 0
         width: 74
         height: 74

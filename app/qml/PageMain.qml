@@ -156,7 +156,8 @@ Page {
                 // Flag tile in a rounded frame.
                 Item {
                     id: flagTile
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     width: 50
                     height: 50

@@ -140,7 +140,7 @@ Page {
                                         }
                                         Label {
                                             Layout.rightMargin: 12
-                                            text: "›"
+                                            text: App.rightToLeft ? "‹" : "›"
                                             visible: tileItem.modelData.action.length > 0
                                             color: "#C4C4C7"
                                             font.pixelSize: 22

@@ -45,6 +45,8 @@ Item {
         // Background picture at the card's top left, corners of 8.
         Image {
             id: back
+            anchors.left: parent.left
+            mirror: App.rightToLeft
             width: 88 * 1.7
             height: 88
             source: "qrc:/assets/fitness_app/back.png"
@@ -55,7 +57,8 @@ Item {
         OpacityMask { anchors.fill: back; source: back; maskSource: backShape }
 
         Column {
-            x: 95
+            anchors.left: parent.left
+            anchors.leftMargin: 95
             width: view.width * 0.36
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
@@ -169,7 +172,8 @@ Item {
 
     // The selected server's flag over the card's top-left corner.
     Item {
-        x: -6
+        anchors.left: parent.left
+        anchors.leftMargin: -6
         y: 0
         width: 72
         height: 72

@@ -14,6 +14,7 @@
 #include "platform/seams.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QQmlEngine>
 
 namespace qx {
@@ -66,6 +67,12 @@ QVariantMap AppController::swatch() const
 
 QString AppController::platformName() const { return qx::platformName(seams::platform()); }
 bool AppController::isDesktopPlatform() const { return isDesktop(); }
+
+bool AppController::rightToLeft() const
+{
+    const QString table = l10n::installedTable();
+    return !table.isEmpty() && QLocale(table).textDirection() == Qt::RightToLeft;
+}
 
 void AppController::setWindowPixels(int width, int height) { setScreenSize(QSize(width, height)); }
 

@@ -30,6 +30,8 @@ class AppController : public QObject {
     Q_PROPERTY(QVariantMap swatch READ swatch NOTIFY startStateChanged)
     Q_PROPERTY(QString platformName READ platformName CONSTANT)
     Q_PROPERTY(bool isDesktop READ isDesktopPlatform CONSTANT)
+    // The shown language is written right to left: the screens are mirrored.
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY generationChanged)
 
 public:
     static AppController *instance();
@@ -46,6 +48,7 @@ public:
     QVariantMap swatch() const;
     QString platformName() const;
     bool isDesktopPlatform() const;
+    bool rightToLeft() const;
 
     // Starts loading the start data (isStartup_init), once.
     Q_INVOKABLE void start();

@@ -4,6 +4,7 @@
 #include "logger/logger.h"
 #include "model/app_globals.h"
 #include "model/display_helpers.h"
+#include "model/http_tls.h"
 #include "model/startup_info.h"
 #include "platform/firebase.h"
 #include "platform/seams.h"
@@ -14,8 +15,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
-#include <QQmlEngine>
 #include <QNetworkReply>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSocketNotifier>
 
@@ -52,11 +53,22 @@ void printConsoleStamp(const QString &suffix)
     std::fflush(stdout);
 }
 
+QNetworkReply *headServiceHost(QNetworkAccessManager *nam)
+{
+    QNetworkRequest request(QUrl(serviceRootUrl() + QStringLiteral("/robots.txt")));
+    request.setSslConfiguration(serviceSslConfiguration(seams::buildSettings().serviceCaFile()));
+    return nam->head(request);
+}
+
 void probeServiceHost()
 {
     auto *nam = new QNetworkAccessManager(QCoreApplication::instance());
-    QNetworkReply *reply = nam->head(QNetworkRequest(QUrl(serviceRootUrl() + QStringLiteral("/robots.txt"))));
+    QNetworkReply *reply = headServiceHost(nam);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, nam] {
+        if (reply->error() == QNetworkReply::NoError)
+            logger().debug(QStringLiteral("service host reached"));
+        else
+            logger().debug(QVariantList{QStringLiteral("service host not reached"), reply->errorString()});
         printConsoleStamp(QStringLiteral(": HOT"));
         reply->deleteLater();
         nam->deleteLater();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QNetworkAccessManager;
+class QNetworkReply;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -12,7 +14,11 @@ namespace qx::startup {
 void registerVpnBackend();
 // Prints the local date-time followed by `suffix` to the console.
 void printConsoleStamp(const QString &suffix);
-// HEAD /robots.txt on the service host; prints ": HOT" when it ends.
+// HEAD /robots.txt on the service host, with the chain and host name
+// verified like every service connection (the system's CAs plus the
+// configured service CA). The reply is a child of `nam`.
+QNetworkReply *headServiceHost(QNetworkAccessManager *nam);
+// Runs headServiceHost(); prints ": HOT" when it ends, whatever the outcome.
 void probeServiceHost();
 // Initialises analytics; sets globals().firebaseReady on success.
 void initAnalytics();

@@ -211,6 +211,7 @@ private Q_SLOTS:
         // The PIN countdown of the sign-up still blocks new PINs; let it run out.
         PinCountdown::of(*model()).setStepInterval(10);
         QTRY_VERIFY_WITH_TIMEOUT(!PinCountdown::of(*model()).blocked(), UiApp::kStepTimeoutMs);
+        PinCountdown::of(*model()).setStepInterval(PinCountdown::kStepMs);
         QVERIFY(app.type(QStringLiteral("deleteEmail"), kNewEmail));
         QVERIFY(app.click(QStringLiteral("deletePinButton")));
         const QString pin = app.mailedPin(kNewEmail, 2);

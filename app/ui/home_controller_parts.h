@@ -1,0 +1,29 @@
+#pragma once
+
+// Small helpers shared by the files of HomeController; not for other users.
+
+#include "l10n/localizations.h"
+#include "model/data_model.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+
+namespace qx::home {
+
+// The mask of the selection while no server is chosen.
+inline constexpr auto kNoSelectionMask = ".*.*.";
+
+inline QString localized(const char *key) { return l10n::text(key); }
+
+inline QString member(const QJsonObject &o, const char *key)
+{
+    return o.value(QLatin1String(key)).toString();
+}
+
+// Logs the failure of a started operation; the stored state stays as it is.
+// Notifies the listeners of `notifyAfter` once the operation succeeded.
+QCoro::Task<> guarded(QString label, QCoro::Task<> task, QPointer<DataModel> notifyAfter);
+
+} // namespace qx::home
