@@ -9,6 +9,9 @@
 # With $DISPLAY or $WAYLAND_DISPLAY the client opens a real window; closing it
 # stops the service. Without a display it runs under Xvfb, writes a
 # screenshot whose path is printed, and stops.
+#
+# Connect needs NetworkManager with its strongSwan plug-in on the system bus;
+# the script says at start whether it answers here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -18,6 +21,25 @@ DEMO_PASSWORD="demo-pass-1"
 DEMO_DIR=${QUARNIX_DEMO_DIR:-$HOME/.cache/quarnixvpn-demo}
 SHOT_DELAY=${QUARNIX_DEMO_SHOT_DELAY:-8}
 BUILD_DIR=$(realpath -m "${BUILD_DIR:-build}")
+
+# True when NetworkManager answers on the system bus; false when it does not
+# or when neither nmcli nor dbus-send is there to ask.
+network_manager_answers() {
+  if command -v nmcli >/dev/null 2>&1; then
+    [ "$(timeout 5 nmcli -t -f RUNNING general 2>/dev/null)" = running ]
+  elif command -v dbus-send >/dev/null 2>&1; then
+    timeout 5 dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.NetworkManager 2>/dev/null | grep -q 'boolean true'
+  else
+    return 1
+  fi
+}
+if network_manager_answers; then
+  NM_LINE="NetworkManager is running here: Connect brings the tunnel up through it (strongSwan plug-in needed)."
+else
+  NM_LINE="NetworkManager is not running here: signing in, servers and quota work, but Connect will report that the tunnel cannot be brought up."
+fi
+echo "$NM_LINE"
 
 scripts/install-deps.sh
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -72,6 +94,7 @@ echo "Demo profile:       $DEMO_DIR"
 echo "Demo account:       $DEMO_EMAIL"
 echo "Password:           $DEMO_PASSWORD"
 echo "PINs mailed by the service land in $DEMO_DIR/service/outbox/"
+echo "$NM_LINE"
 echo
 
 CLIENT="$BUILD_DIR/app/quarnixvpn"

@@ -14,6 +14,9 @@ namespace zephyx {
 
 namespace {
 constexpr auto kNmcli = "nmcli";
+constexpr auto kNoNetworkManager =
+    "NetworkManager is not available, so the VPN tunnel cannot be brought up. "
+    "Make sure NetworkManager is running and its strongSwan plug-in is installed.";
 
 QString text(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
 
@@ -79,6 +82,14 @@ QCoro::Task<> ZephyxVpnLinuxPlugin::connectIkev2EAP(ConnectArgs args)
     const QStringList upCommand{QStringLiteral("connection"), QStringLiteral("up"), QStringLiteral("id"), name};
 
     const qx::CommandResult list = co_await nmcli(listCommand);
+    // Listing the profiles fails only when nmcli cannot reach NetworkManager
+    // (not running, no system bus) or is not installed at all.
+    if (!list.started || list.exitCode != 0) {
+        qx::logger().error(QVariantList{QStringLiteral("connect"), QStringLiteral("NetworkManager unreachable"),
+                                        list.started ? text(list.stdErr).trimmed()
+                                                     : QStringLiteral("nmcli could not be started")});
+        throw TunnelUnavailable(kNoNetworkManager);
+    }
     if (!linux_backend::connectionNames(text(list.stdOut)).contains(name))
         co_await nmcli(addCommand);
     const QStringList modifyData = modify + QStringList{QStringLiteral("vpn.data"), data};

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace zephyx {
 
@@ -22,6 +23,14 @@ struct ConnectArgs {
     std::optional<QString> port;
     std::optional<QString> remoteid;
     std::optional<QString> certificate;
+};
+
+// Thrown by connectIkev2EAP when the system offers no way at all to bring
+// up a tunnel (on Linux: NetworkManager does not answer). what() is a plain
+// sentence for the user.
+class TunnelUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // A broadcast stream of tunnel states. Each listen() returns a handle; the

@@ -16,6 +16,8 @@ public:
     zephyx::ZephyxVpnState current = zephyx::ZephyxVpnState::disconnected;
     std::optional<zephyx::CharonErrorState> error = zephyx::CharonErrorState::NO_ERROR;
     bool failErrorQuery = false;
+    // When set, connectIkev2EAP records the call, then throws TunnelUnavailable with it.
+    std::optional<std::string> unavailable;
 
     int preparedCalls = 0;
     int prepareCalls = 0;
@@ -43,6 +45,8 @@ public:
     QCoro::Task<> connectIkev2EAP(zephyx::ConnectArgs args) override
     {
         connects.append(args);
+        if (unavailable)
+            throw zephyx::TunnelUnavailable(*unavailable);
         co_return;
     }
     QCoro::Task<> disconnect() override

@@ -15,6 +15,7 @@ using zephyx::CharonErrorState;
 using zephyx::ZephyxVpnState;
 
 Q_DECLARE_METATYPE(qx::OsPlatform)
+Q_DECLARE_METATYPE(zephyx::ZephyxVpnState)
 
 namespace {
 struct Alert {
@@ -241,6 +242,42 @@ private Q_SLOTS:
         QCOMPARE(a.cancel, QString());
         QCOMPARE(a.colour.has_value(), platform != OsPlatform::Ios);
         QTRY_COMPARE(f->vpn->disconnectCalls, 1); // the controller's part
+    }
+
+    // A connect the system cannot carry at all (no NetworkManager) raises no
+    // tunnel event; the controller itself has to tell the user.
+    void connectWithoutTunnelSupport_data()
+    {
+        QTest::addColumn<ZephyxVpnState>("before");
+        QTest::addColumn<bool>("unavailable");
+        QTest::newRow("unavailable") << ZephyxVpnState::disconnected << true;
+        QTest::newRow("unavailable after an error") << ZephyxVpnState::error << true;
+        QTest::newRow("connect accepted: nothing shown") << ZephyxVpnState::disconnected << false;
+    }
+    void connectWithoutTunnelSupport()
+    {
+        QFETCH(ZephyxVpnState, before);
+        QFETCH(bool, unavailable);
+        const QString reason = QStringLiteral("NetworkManager is not available.");
+        auto f = fixture();
+        f->model->setZephyxVpnState(before);
+        if (unavailable)
+            f->vpn->unavailable = reason.toStdString();
+        QCoro::waitFor(f->model->toggleVpn());
+        QCOMPARE(f->vpn->connects.size(), 1);
+        if (!unavailable) {
+            QTest::qWait(50);
+            QVERIFY(alerts.shown.isEmpty());
+            QCOMPARE(f->model->zephyxVpnState(), before);
+            return;
+        }
+        QTRY_COMPARE(alerts.shown.size(), 1);
+        const Alert &a = alerts.shown.at(0);
+        QCOMPARE(a.title, QString("VPN Fail"));
+        QCOMPARE(a.message, reason);
+        QCOMPARE(a.cancel, QString());
+        QCOMPARE(f->model->zephyxVpnState(), ZephyxVpnState::disconnected);
+        QVERIFY(!f->model->isVpnOn());
     }
 };
 

@@ -215,6 +215,42 @@ private slots:
         QVERIFY(m_runner.calls().isEmpty());
     }
 
+    // nmcli without NetworkManager behind it: the connect stops at the
+    // first call with an error meant for the user.
+    void connectWithoutNetworkManager_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("stdErr");
+        QTest::newRow("not running") << true << 8 << QByteArray("Error: NetworkManager is not running.\n");
+        QTest::newRow("no system bus")
+            << true << 1 << QByteArray("Error: Could not create NMClient object: Could not connect: No such file or directory.\n");
+        QTest::newRow("nmcli not installed") << false << -1 << QByteArray();
+    }
+    void connectWithoutNetworkManager()
+    {
+        QFETCH(bool, started);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, stdErr);
+        m_runner.setHandler([&](const QString &, const QStringList &) {
+            qx::CommandResult r;
+            r.started = started;
+            r.exitCode = exitCode;
+            r.stdErr = stdErr;
+            return r;
+        });
+        try {
+            qx::test::await(m_plugin->connectIkev2EAP(args()));
+            QFAIL("the connect went on without NetworkManager");
+        } catch (const TunnelUnavailable &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains("NetworkManager is not available"), e.what());
+        }
+        QCOMPARE(m_runner.calls().size(), 1);
+        QCOMPARE(m_runner.calls()[0].arguments, QStringList({"-t", "-f", "NAME", "connection", "show"}));
+        const NmSettings ours{{"connection", QVariantMap{{"id", kProfile}}}};
+        QVERIFY(m_plugin->secretAgent()->secretsFor(ours, "vpn").isEmpty());
+    }
+
     void certificateFileIsPrivateAndKeptWhenEqual()
     {
         const QString path = certificateFilePath();
