@@ -87,25 +87,7 @@ Page {
         objectName: "skinBody"
         anchors.fill: parent
         source: skin.tab === 0 ? "PageMain.qml" : "PageSetting.qml"
-        onStatusChanged: {
-            if (status === Loader.Error)
-                sourceComponent = settingsPlaceholder
-        }
         onLoaded: Home.bodyBuilt()
-    }
-
-    Component {
-        id: settingsPlaceholder
-        Pane {
-            objectName: "settingsPlaceholder"
-            background: Rectangle { color: "#F2F3F8" }
-            Label {
-                anchors.centerIn: parent
-                text: qsTrId("setting")
-                font.pixelSize: 18
-                color: "#4A6572"
-            }
-        }
     }
 
     footer: TabBar {
@@ -189,10 +171,6 @@ Page {
                 anchors.fill: parent
                 active: profile.visible
                 source: "PageSetting.qml"
-                onStatusChanged: {
-                    if (status === Loader.Error)
-                        sourceComponent = settingsPlaceholder
-                }
             }
         }
     }

@@ -201,6 +201,28 @@ private Q_SLOTS:
         QVERIFY(app.waitText(QStringLiteral("quotaReset"), l10n::message("user_type", {QStringLiteral("VIP")})));
         QVERIFY(app.waitText(QStringLiteral("accountTitle/titleText"), text("tip")));
     }
+
+    // The page follows the window: cards span the width, the tabs stay at the bottom.
+    void windowResized_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(900, 640);
+        QTest::newRow("small phone") << QSize(320, 568);
+    }
+
+    void windowResized()
+    {
+        QFETCH(QSize, size);
+        app.window()->resize(size);
+        QTRY_COMPARE(app.item(QStringLiteral("homeList"))->width(), qreal(size.width()));
+        QQuickItem *card = app.item(QStringLiteral("waterView"));
+        QVERIFY(card);
+        const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        QVERIFY(cardRect.left() >= 0 && cardRect.right() <= size.width());
+        QQuickItem *bar = app.item(QStringLiteral("bottomBar"));
+        QTRY_COMPARE(bar->mapToScene(QPointF(0, bar->height())).y(), qreal(size.height()));
+        app.screenshot(QStringLiteral("home-%1x%2").arg(size.width()).arg(size.height()));
+    }
 };
 
 QTEST_MAIN(UiHomeTest)
