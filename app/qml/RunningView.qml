@@ -162,6 +162,10 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: view.st.status || ""
+                // Longer languages take a second line rather than losing words.
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                lineHeight: 0.9
                 elide: Text.ElideRight
                 font.family: "Roboto"
                 font.pixelSize: 12
