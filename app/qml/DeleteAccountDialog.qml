@@ -50,19 +50,31 @@ Dialog {
             text: popup.dialog ? popup.dialog.status : ""
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            color: "#B3261E"
+            // Red only for a refusal; progress and success in the text colour.
+            color: text.startsWith(qsTrId("fail")) ? "#B3261E" : "#3A5160"
             font.pixelSize: 13
+        }
+        Label {
+            Layout.leftMargin: 30
+            text: qsTrId("email")
+            opacity: 0.7
+            font.pixelSize: 12
         }
         RowLayout {
             Layout.fillWidth: true
             Label { text: "✉️"; font.pixelSize: 18 }
             TextField {
+                id: emailField
                 objectName: "deleteEmail"
+                property bool edited: false
                 Layout.fillWidth: true
                 placeholderText: popup.dialog ? popup.dialog.accountEmail : qsTrId("email")
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 text: popup.dialog ? popup.dialog.emailInput : ""
-                onTextEdited: popup.dialog.emailInput = text
+                onTextEdited: {
+                    edited = true
+                    popup.dialog.emailInput = text
+                }
             }
             Button {
                 objectName: "deletePinButton"
@@ -86,7 +98,7 @@ Dialog {
             objectName: "deleteEmailMessage"
             Layout.fillWidth: true
             Layout.leftMargin: 30
-            visible: text.length > 0
+            visible: emailField.edited && text.length > 0
             text: popup.dialog ? popup.dialog.emailMessage : ""
             color: "#B3261E"
             font.pixelSize: 12

@@ -130,8 +130,15 @@ Page {
                     }
                 }
                 onClicked: {
-                    if (Home.selectTab(index))
+                    if (Home.selectTab(index)) {
+                        const before = body.source
                         skin.tab = index
+                        // A stored index out of range kept the same page: build it anew.
+                        if (body.source === before) {
+                            body.active = false
+                            body.active = true
+                        }
+                    }
                     tabs.currentIndex = Qt.binding(() => skin.tab === 0 ? 0 : 1)
                 }
             }

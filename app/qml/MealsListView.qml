@@ -22,12 +22,12 @@ Item {
         to: 1
     }
     Component.onCompleted: {
-        motion.duration = Home.takeFirstStripEntrance() ? 1000 : 0
+        motion.duration = view.nodes.length > 0 && Home.takeFirstStripEntrance() ? 1000 : 0
         motion.start()
     }
 
     // Fast out, slow in.
-    function curve(t) { return 1 - Math.pow(1 - t, 3) }
+    function curve(t) { return Home.fastOutSlowIn(t) }
 
     ListView {
         anchors.fill: parent

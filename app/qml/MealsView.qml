@@ -36,10 +36,9 @@ Item {
             id: shape
             anchors.fill: parent
             visible: false
-            Rectangle { anchors.fill: parent; radius: 8 }
-            Rectangle { anchors.right: parent.right; anchors.top: parent.top; width: 80; height: 80; radius: 40 }
-            Rectangle { anchors.right: parent.right; anchors.top: parent.top; anchors.topMargin: 40; width: 80; height: 48 }
-            Rectangle { anchors.right: parent.right; anchors.top: parent.top; anchors.rightMargin: 40; width: 48; height: 80 }
+            Rectangle { anchors.left: parent.left; width: parent.width - 40; height: parent.height; radius: 8 }
+            Rectangle { anchors.right: parent.right; width: 80; height: 80; radius: 40 }
+            Rectangle { anchors.right: parent.right; y: 40; width: 80; height: parent.height - 40; radius: 8 }
         }
         LinearGradient {
             id: fill

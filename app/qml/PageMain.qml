@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import Qt5Compat.GraphicalEffects
 import Quarnix
 
@@ -33,7 +34,7 @@ Page {
     // The part of the entrance that starts at `begin`, fast out, slow in.
     function entrance(begin) {
         const t = Math.max(0, Math.min(1, (progress - begin) / (1 - begin)))
-        return 1 - Math.pow(1 - t, 3)
+        return Home.fastOutSlowIn(t)
     }
 
     function showNotice(notice) {
@@ -157,7 +158,7 @@ Page {
                 Item {
                     id: flagTile
                     anchors.left: parent.left
-                    anchors.leftMargin: 12
+                    anchors.leftMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
                     width: 50
                     height: 50
@@ -188,7 +189,7 @@ Page {
                     anchors.left: flagTile.right
                     anchors.leftMargin: 18
                     anchors.right: parent.right
-                    anchors.rightMargin: 14
+                    anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Item {
@@ -245,9 +246,18 @@ Page {
                 }
 
                 ItemDelegate {
+                    id: rowTap
                     objectName: "serverRowTap"
                     anchors.fill: parent
-                    Material.accent: "#2633C5"
+                    // The ripple in the skin's dark blue at 20 %.
+                    background: Ripple {
+                        clip: true
+                        clipRadius: 10
+                        pressed: rowTap.pressed
+                        anchor: rowTap
+                        active: rowTap.down || rowTap.visualFocus
+                        color: Qt.rgba(0.149, 0.2, 0.773, 0.2)
+                    }
                     onClicked: page.showNotice(Home.tapServer(row.index))
                 }
             }

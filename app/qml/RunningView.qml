@@ -59,7 +59,7 @@ Item {
         Column {
             anchors.left: parent.left
             anchors.leftMargin: 95
-            width: view.width * 0.36
+            width: (view.Window.width > 0 ? view.Window.width : view.width) * 0.36
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Label {
@@ -136,7 +136,7 @@ Item {
                 y: 38 - height / 2
                 width: 36 * 1.4
                 height: 20 * 1.4
-                readonly property color activeColour: view.st.connecting ? "#4FC3F7" : "#43A047"
+                readonly property color activeColour: view.st.connecting ? "#03A9F4" : "#4CAF50"
                 contentItem: Item {}
                 background: Rectangle {
                     radius: height / 2

@@ -35,7 +35,7 @@ Item {
     // Fast out, slow in, over the part [a, b] of the motion.
     function grow(a, b) {
         const t = Math.max(0, Math.min(1, (motion - a) / (b - a)))
-        return 1 - Math.pow(1 - t, 3)
+        return Home.fastOutSlowIn(t)
     }
 
     onPhaseChanged: waves.requestPaint()
@@ -108,7 +108,7 @@ Item {
         }
     }
     Rectangle {
-        x: view.width - 20 - 2
+        x: view.width - 20 - 4
         y: 96 + 16 * (1 - view.motion)
         width: 4
         height: 4

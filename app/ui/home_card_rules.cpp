@@ -1,6 +1,8 @@
 // Figures of the quota card, the gauge's waves, latency texts and flags.
 #include "home_card_rules.h"
 
+#include <QEasingCurve>
+
 #include "l10n/localizations.h"
 #include "model/data_model.h"
 
@@ -43,6 +45,16 @@ QString flagSource(const QJsonObject &node)
         return {};
     return QStringLiteral("qrc:/assets/country-flags/png250px/") + QString::fromLatin1(QUrl::toPercentEncoding(code))
         + QStringLiteral(".png");
+}
+
+double fastOutSlowIn(double t)
+{
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.4, 0.0), QPointF(0.2, 1.0), QPointF(1.0, 1.0));
+        return c;
+    }();
+    return curve.valueForProgress(qBound(0.0, t, 1.0));
 }
 
 double fillPercent(qint64 used, qint64 limit)

@@ -35,6 +35,8 @@ QString latencyText(const QJsonObject &node);
 QString flagSource(const QJsonObject &node);
 // The month's use in percent of the monthly limit; 0 without a limit.
 double fillPercent(qint64 used, qint64 limit);
+// The cards' entrance curve: fast out, slow in (cubic Bezier 0.4, 0, 0.2, 1).
+double fastOutSlowIn(double t);
 // One wave of the gauge at phase 0..1 for a fill percentage, starting `x0`
 // to the right: one point per unit of width, one degree of phase per unit.
 QList<QPointF> wavePoints(double phase, double percent, int x0);

@@ -77,6 +77,8 @@ public:
     Q_INVOKABLE QVariantMap quota() const;
     // The surface of one wave of the gauge (home_card_rules.h).
     Q_INVOKABLE QList<QPointF> wavePoints(double phase, double percent, int x0) const;
+    // The entrance curve of the cards (home_card_rules.h).
+    Q_INVOKABLE double fastOutSlowIn(double t) const;
 
     // Minutes between quota checks of the connection card.
     static constexpr qint64 kQuotaCheckMinutes = 2;

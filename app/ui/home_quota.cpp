@@ -15,6 +15,11 @@ QVariantMap HomeController::quota() const
     return model() ? quotaCard(*model(), seams::now().offsetFromUtc()) : QVariantMap();
 }
 
+double HomeController::fastOutSlowIn(double t) const
+{
+    return qx::fastOutSlowIn(t);
+}
+
 QList<QPointF> HomeController::wavePoints(double phase, double percent, int x0) const
 {
     return qx::wavePoints(phase, percent, x0);

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace qx;
 
 namespace {
@@ -27,6 +29,26 @@ QJsonObject traffic(qint64 month, qint64 monthLimit, qint64 day, qint64 dayLimit
 class TestHomeCards : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Values of cubic-bezier(0.4, 0, 0.2, 1) solved independently.
+    void fastOutSlowIn_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("value");
+        QTest::newRow("start") << 0.0 << 0.0;
+        QTest::newRow("quarter: still slow") << 0.25 << 0.2366;
+        QTest::newRow("half") << 0.5 << 0.7756;
+        QTest::newRow("three quarters") << 0.75 << 0.9594;
+        QTest::newRow("end") << 1.0 << 1.0;
+        QTest::newRow("past the end") << 1.5 << 1.0;
+    }
+
+    void fastOutSlowIn()
+    {
+        QFETCH(double, t);
+        QFETCH(double, value);
+        QVERIFY2(std::abs(qx::fastOutSlowIn(t) - value) < 0.01, qPrintable(QString::number(qx::fastOutSlowIn(t))));
+    }
+
     void initTestCase() { l10n::install(QStringLiteral("en")); }
 
     void quotaCard_data()
