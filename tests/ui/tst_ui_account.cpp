@@ -212,7 +212,12 @@ private Q_SLOTS:
         PinCountdown::of(*model()).setStepInterval(10);
         QTRY_VERIFY_WITH_TIMEOUT(!PinCountdown::of(*model()).blocked(), UiApp::kStepTimeoutMs);
         PinCountdown::of(*model()).setStepInterval(PinCountdown::kStepMs);
+        // Only a typed address other than the account's shows the hint.
+        QVERIFY(!app.find(QStringLiteral("deleteEmailMessage")));
+        QVERIFY(app.type(QStringLiteral("deleteEmail"), QStringLiteral("someone@else.example")));
+        QVERIFY(app.waitText(QStringLiteral("deleteEmailMessage"), kNewEmail));
         QVERIFY(app.type(QStringLiteral("deleteEmail"), kNewEmail));
+        QVERIFY(app.waitGone(QStringLiteral("deleteEmailMessage")));
         QVERIFY(app.click(QStringLiteral("deletePinButton")));
         const QString pin = app.mailedPin(kNewEmail, 2);
         QVERIFY(!pin.isEmpty());
