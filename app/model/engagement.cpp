@@ -127,7 +127,10 @@ QCoro::Task<> rateApp(DataModel &model)
     const QString appId = engagementApplicationId(model);
 
     bool reviewed = false;
-    if (due && phoneOrMac && co_await reviewPrompt().isAvailable()) {
+    bool promptAvailable = false;
+    if (due && phoneOrMac)
+        promptAvailable = co_await reviewPrompt().isAvailable();
+    if (promptAvailable) {
         if (!self)
             co_return;
         logAnalyticsEvent(model, QStringLiteral("rate_review"),
