@@ -182,6 +182,21 @@ private Q_SLOTS:
         QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Disconnected")));
     }
 
+    // Without NetworkManager the switch says so in a dialog and stays off.
+    void connectWithoutTunnelService()
+    {
+        const QString reason = QStringLiteral("NetworkManager is not available, so the VPN tunnel cannot be brought up.");
+        app.vpn()->unavailable = reason.toStdString();
+        QVERIFY(app.click(QStringLiteral("vpnSwitch")));
+        QVERIFY(app.waitShown(QStringLiteral("alertDialog")));
+        QVERIFY(app.waitTextContains(QStringLiteral("alertMessage"), reason));
+        QVERIFY(app.click(QStringLiteral("alertOk")));
+        QVERIFY(app.waitGone(QStringLiteral("alertDialog")));
+        QCOMPARE(model()->zephyxVpnState(), ZephyxVpnState::disconnected);
+        QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Disconnected")));
+        app.vpn()->unavailable.reset();
+    }
+
     // A VIP account: purchases instead of the referral tiles, the type on the card.
     void vipAccount()
     {
