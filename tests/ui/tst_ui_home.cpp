@@ -7,6 +7,8 @@
 #include "l10n/localizations.h"
 #include "model/data_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace qx;
@@ -195,6 +197,26 @@ private Q_SLOTS:
         QCOMPARE(model()->zephyxVpnState(), ZephyxVpnState::disconnected);
         QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Disconnected")));
         app.vpn()->unavailable.reset();
+    }
+
+    // The app bar's share copies the store page on the desktop and says so.
+    void shareFromAppBar()
+    {
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(app.click(QStringLiteral("shareButton")));
+        QVERIFY(app.waitTextContains(QStringLiteral("messageBarText"), QStringLiteral("Share result: success")));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("https://")));
+    }
+
+    // The recent servers' title clears the strip.
+    void clearRecentServers()
+    {
+        QVERIFY(!model()->nodeLatest().isEmpty());
+        QMetaObject::invokeMethod(app.find(QStringLiteral("homeList")), "positionViewAtBeginning");
+        QVERIFY(app.waitShown(QStringLiteral("recentServers")));
+        QVERIFY(app.click(QStringLiteral("recentTitle/titleAction")));
+        QVERIFY(app.waitGone(QStringLiteral("recentServers")));
+        QVERIFY(model()->nodeLatest().isEmpty());
     }
 
     // A VIP account: purchases instead of the referral tiles, the type on the card.
