@@ -60,7 +60,7 @@ Page {
                 ToolTip.visible: hovered
                 contentItem: Item {
                     implicitWidth: 28; implicitHeight: 28
-                    TitleView.Icon { anchors.centerIn: parent; name: "account"; size: 28; color: "#00B6F0" }
+                    TitleView.Icon { anchors.centerIn: parent; name: "account_settings"; size: 28; color: "#00B6F0" }
                 }
                 onClicked: profile.open()
             }
@@ -104,7 +104,7 @@ Page {
         }
 
         Repeater {
-            model: [{ icon: "home", key: "home" }, { icon: "account", key: "setting" }]
+            model: [{ icon: "home", key: "home" }, { icon: "account_settings", key: "setting" }]
             TabButton {
                 id: tabButton
                 required property var modelData
