@@ -15,12 +15,27 @@ Dialog {
     property string cancelLabel: ""
     property string buttonColor: ""
     property bool answered: false
+    // Without a colour of its own the alert takes the platform's look.
+    readonly property bool appleLook: buttonColor.length === 0 && App.isApple
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(parent.width - 48, 400)
+    width: appleLook ? 270 : Math.min(parent.width - 48, 400)
+    // The width is fixed: wrapped texts inside must not feed back into it.
+    contentWidth: availableWidth
     modal: true
-    background: Rectangle { radius: 16; color: Material.dialogColor }
+    padding: appleLook ? 16 : 24
+    background: Rectangle { radius: alert.appleLook ? 14 : 16; color: alert.appleLook ? "#F2F2F7" : Material.dialogColor }
+    header: Label {
+        visible: alert.title.length > 0
+        text: alert.title
+        wrapMode: Text.Wrap
+        horizontalAlignment: alert.appleLook ? Text.AlignHCenter : Text.AlignLeft
+        padding: alert.appleLook ? 16 : 24
+        bottomPadding: 0
+        font.pixelSize: alert.appleLook ? 17 : 20
+        font.weight: alert.appleLook ? Font.DemiBold : Font.Medium
+    }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     function answer(ok) {
@@ -35,27 +50,45 @@ Dialog {
         objectName: "alertMessage"
         text: alert.message
         wrapMode: Text.Wrap
-        font.pixelSize: 15
+        horizontalAlignment: alert.appleLook ? Text.AlignHCenter : Text.AlignLeft
+        font.pixelSize: alert.appleLook ? 13 : 15
         color: Material.foreground
         opacity: 0.8
     }
 
-    footer: DialogButtonBox {
-        alignment: Qt.AlignRight
-        Button {
-            objectName: "alertCancel"
-            visible: alert.cancelLabel.length > 0
-            text: alert.cancelLabel
-            flat: true
-            Material.foreground: alert.buttonColor.length > 0 ? alert.buttonColor : Material.accent
-            onClicked: alert.answer(false)
+    footer: Loader {
+        sourceComponent: alert.appleLook ? appleButtons : materialButtons
+    }
+
+    Component {
+        id: appleButtons
+        AppleButtonRow {
+            buttons: alert.cancelLabel.length > 0
+                     ? [{ name: "alertCancel", text: alert.cancelLabel }, { name: "alertOk", text: alert.okLabel }]
+                     : [{ name: "alertOk", text: alert.okLabel }]
+            onClicked: name => alert.answer(name === "alertOk")
         }
-        Button {
-            objectName: "alertOk"
-            text: alert.okLabel
-            flat: true
-            Material.foreground: alert.buttonColor.length > 0 ? alert.buttonColor : Material.accent
-            onClicked: alert.answer(true)
+    }
+
+    Component {
+        id: materialButtons
+        DialogButtonBox {
+            alignment: Qt.AlignRight
+            Button {
+                objectName: "alertCancel"
+                visible: alert.cancelLabel.length > 0
+                text: alert.cancelLabel
+                flat: true
+                Material.foreground: alert.buttonColor.length > 0 ? alert.buttonColor : Material.accent
+                onClicked: alert.answer(false)
+            }
+            Button {
+                objectName: "alertOk"
+                text: alert.okLabel
+                flat: true
+                Material.foreground: alert.buttonColor.length > 0 ? alert.buttonColor : Material.accent
+                onClicked: alert.answer(true)
+            }
         }
     }
 

@@ -14,6 +14,8 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent.width - 40, 420)
+    // The width is fixed: wrapped texts inside must not feed back into it.
+    contentWidth: availableWidth
     modal: true
     closePolicy: Popup.CloseOnEscape
     background: Rectangle { radius: 16; color: Material.dialogColor }

@@ -19,12 +19,27 @@ Dialog {
     property bool answered: false
     property bool tried: false
     readonly property bool valid: DialogHost.inputAccepts(requestId, field.text)
+    // Without a colour of its own the dialog takes the platform's look.
+    readonly property bool appleLook: buttonColor.length === 0 && App.isApple
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(parent.width - 48, 400)
+    width: appleLook ? 270 : Math.min(parent.width - 48, 400)
+    // The width is fixed: wrapped texts inside must not feed back into it.
+    contentWidth: availableWidth
     modal: true
-    background: Rectangle { radius: 16; color: Material.dialogColor }
+    padding: appleLook ? 16 : 24
+    background: Rectangle { radius: dialog.appleLook ? 14 : 16; color: dialog.appleLook ? "#F2F2F7" : Material.dialogColor }
+    header: Label {
+        visible: dialog.title.length > 0
+        text: dialog.title
+        wrapMode: Text.Wrap
+        horizontalAlignment: dialog.appleLook ? Text.AlignHCenter : Text.AlignLeft
+        padding: dialog.appleLook ? 16 : 24
+        bottomPadding: 0
+        font.pixelSize: dialog.appleLook ? 17 : 20
+        font.weight: dialog.appleLook ? Font.DemiBold : Font.Medium
+    }
     closePolicy: Popup.CloseOnEscape
 
     function finish(ok) {
@@ -48,8 +63,9 @@ Dialog {
             visible: dialog.message.length > 0
             text: dialog.message
             wrapMode: Text.Wrap
+            horizontalAlignment: dialog.appleLook ? Text.AlignHCenter : Text.AlignLeft
             opacity: 0.8
-            font.pixelSize: 15
+            font.pixelSize: dialog.appleLook ? 13 : 15
         }
         TextField {
             id: field
@@ -69,21 +85,36 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        alignment: Qt.AlignRight
-        Button {
-            objectName: "textInputCancel"
-            text: dialog.cancelLabel
-            flat: true
-            Material.foreground: dialog.buttonColor.length > 0 ? dialog.buttonColor : Material.accent
-            onClicked: dialog.finish(false)
+    footer: Loader {
+        sourceComponent: dialog.appleLook ? appleButtons : materialButtons
+    }
+
+    Component {
+        id: appleButtons
+        AppleButtonRow {
+            buttons: [{ name: "textInputCancel", text: dialog.cancelLabel }, { name: "textInputOk", text: dialog.okLabel }]
+            onClicked: name => dialog.finish(name === "textInputOk")
         }
-        Button {
-            objectName: "textInputOk"
-            text: dialog.okLabel
-            flat: true
-            Material.foreground: dialog.buttonColor.length > 0 ? dialog.buttonColor : Material.accent
-            onClicked: dialog.finish(true)
+    }
+
+    Component {
+        id: materialButtons
+        DialogButtonBox {
+            alignment: Qt.AlignRight
+            Button {
+                objectName: "textInputCancel"
+                text: dialog.cancelLabel
+                flat: true
+                Material.foreground: dialog.buttonColor.length > 0 ? dialog.buttonColor : Material.accent
+                onClicked: dialog.finish(false)
+            }
+            Button {
+                objectName: "textInputOk"
+                text: dialog.okLabel
+                flat: true
+                Material.foreground: dialog.buttonColor.length > 0 ? dialog.buttonColor : Material.accent
+                onClicked: dialog.finish(true)
+            }
         }
     }
 

@@ -67,6 +67,7 @@ QVariantMap AppController::swatch() const
 
 QString AppController::platformName() const { return qx::platformName(seams::platform()); }
 bool AppController::isDesktopPlatform() const { return isDesktop(); }
+bool AppController::isApplePlatform() const { return isApple(); }
 
 bool AppController::rightToLeft() const
 {

@@ -30,6 +30,8 @@ class AppController : public QObject {
     Q_PROPERTY(QVariantMap swatch READ swatch NOTIFY startStateChanged)
     Q_PROPERTY(QString platformName READ platformName CONSTANT)
     Q_PROPERTY(bool isDesktop READ isDesktopPlatform CONSTANT)
+    // iOS and macOS: dialogs without a colour of their own take the system look.
+    Q_PROPERTY(bool isApple READ isApplePlatform NOTIFY generationChanged)
     // The shown language is written right to left: the screens are mirrored.
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY generationChanged)
 
@@ -48,6 +50,7 @@ public:
     QVariantMap swatch() const;
     QString platformName() const;
     bool isDesktopPlatform() const;
+    bool isApplePlatform() const;
     bool rightToLeft() const;
 
     // Starts loading the start data (isStartup_init), once.

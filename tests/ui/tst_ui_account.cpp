@@ -154,6 +154,22 @@ private Q_SLOTS:
         app.screenshot(QStringLiteral("settings-free"));
     }
 
+    // On Apple platforms the referral dialog takes the system look.
+    void appleDialogLook()
+    {
+        seams::setPlatform(OsPlatform::Ios);
+        model()->notifyListeners();
+        openSettingsTab();
+        QVERIFY(app.click(QStringLiteral("tile_refercode")));
+        QVERIFY(app.waitShown(QStringLiteral("textInputDialog")));
+        QVERIFY(app.find(QStringLiteral("textInputDialog"))->property("appleLook").toBool());
+        app.screenshot(QStringLiteral("referral-dialog-ios"));
+        QVERIFY(app.click(QStringLiteral("textInputCancel")));
+        QVERIFY(app.waitGone(QStringLiteral("textInputDialog")));
+        seams::setPlatform(std::nullopt);
+        model()->notifyListeners();
+    }
+
     void referralCode_data()
     {
         QTest::addColumn<QString>("code");
