@@ -243,7 +243,8 @@ void UiApp::createAccount(const QString &email, const QString &password, const Q
 QString UiApp::mailedPin(const QString &email, int nth)
 {
     QString pin;
-    QTest::qWaitFor([&] {
+    // An empty PIN tells the caller that no such mail came.
+    [[maybe_unused]] const bool mailed = QTest::qWaitFor([&] {
         int seen = 0;
         const QJsonArray mails = control("GET", QStringLiteral("/control/outbox")).value(QStringLiteral("mails")).toArray();
         for (const QJsonValue &m : mails)

@@ -47,7 +47,8 @@ QDBusMessage getSecrets(const QDBusConnection &from, const QString &agent, const
          << setting << QStringList() << uint(1);
     QDBusPendingCallWatcher watcher(from.asyncCall(call));
     // Both ends live on this thread, so wait in the event loop, not in call().
-    QTest::qWaitFor([&] { return watcher.isFinished(); }, 5000);
+    // A reply that never came is an error reply, which the caller checks.
+    [[maybe_unused]] const bool finished = QTest::qWaitFor([&] { return watcher.isFinished(); }, 5000);
     return watcher.reply();
 }
 } // namespace
