@@ -82,10 +82,15 @@ Page {
     }
 
     // The body: a fresh page at every build of the skin and every tab change.
+    // In a wide window the page keeps a phone-like column in the middle.
+    readonly property int maxBodyWidth: 640
     Loader {
         id: body
         objectName: "skinBody"
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, skin.maxBodyWidth)
         source: skin.tab === 0 ? "PageMain.qml" : "PageSetting.qml"
         onLoaded: Home.bodyBuilt()
     }

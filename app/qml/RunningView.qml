@@ -59,7 +59,9 @@ Item {
         Column {
             anchors.left: parent.left
             anchors.leftMargin: 95
-            width: (view.Window.width > 0 ? view.Window.width : view.width) * 0.36
+            // 36 % of the window, but never under the switch in a wide window.
+            width: Math.min((view.Window.width > 0 ? view.Window.width : view.width) * 0.36,
+                            card.width - 95 - switchArea.width - 14)
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Label {

@@ -251,7 +251,11 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         app.window()->resize(size);
-        QTRY_COMPARE(app.item(QStringLiteral("homeList"))->width(), qreal(size.width()));
+        // Up to 640 wide the page spans the window; wider, it stays a centred column.
+        const qreal pageWidth = qMin(size.width(), 640);
+        QQuickItem *list = app.item(QStringLiteral("homeList"));
+        QTRY_COMPARE(list->width(), pageWidth);
+        QCOMPARE(list->mapToScene(QPointF(0, 0)).x(), (size.width() - pageWidth) / 2);
         QQuickItem *card = app.item(QStringLiteral("waterView"));
         QVERIFY(card);
         const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
