@@ -24,6 +24,8 @@ Item {
         Label {
             id: noteText
             objectName: "noteText"
+            // Start-aligned whatever script the text begins with (mirrored right to left).
+            horizontalAlignment: Text.AlignLeft
             anchors.left: parent.left
             anchors.leftMargin: 68
             anchors.right: parent.right

@@ -66,6 +66,8 @@ Item {
             spacing: 4
             Label {
                 objectName: "runningLine1"
+                // Start-aligned whatever script the text begins with (mirrored right to left).
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: view.st.line1 || ""
                 elide: Text.ElideRight
@@ -76,6 +78,8 @@ Item {
             }
             Label {
                 objectName: "runningLine2"
+                // Start-aligned whatever script the text begins with (mirrored right to left).
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: view.st.line2 || ""
                 wrapMode: Text.Wrap

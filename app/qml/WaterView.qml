@@ -67,6 +67,8 @@ Item {
             }
             Label {
                 objectName: "quotaLimit"
+                // Start-aligned whatever script the text begins with (mirrored right to left).
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: view.q.limit || ""
                 wrapMode: Text.Wrap
@@ -88,6 +90,8 @@ Item {
                 TitleView.Icon { name: "transfer"; size: 16; color: view.secondaryColour }
                 Label {
                     objectName: "quotaDay"
+                    // Start-aligned whatever script the text begins with (mirrored right to left).
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: view.q.day || ""
                     wrapMode: Text.Wrap
@@ -102,6 +106,8 @@ Item {
                 TitleView.Icon { name: view.q.vip ? "info" : "update"; size: 16; color: Qt.rgba(0.09, 0.149, 0.165, 0.6) }
                 Label {
                     objectName: "quotaReset"
+                    // Start-aligned whatever script the text begins with (mirrored right to left).
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: (view.q.vip ? view.q.typeText : view.q.resetText) || ""
                     wrapMode: Text.Wrap
@@ -125,6 +131,8 @@ Item {
                 }
                 Label {
                     objectName: "quotaBellText"
+                    // Start-aligned whatever script the text begins with (mirrored right to left).
+                    horizontalAlignment: Text.AlignLeft
                     visible: !!view.q.bell
                     Layout.fillWidth: true
                     text: qsTrId("upgrade_tip")
