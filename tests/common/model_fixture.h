@@ -36,6 +36,20 @@ struct ModelFixture {
     }
 
     static QJsonObject json(const char *text) { return QJsonDocument::fromJson(text).object(); }
+
+    // A signed-in user record with this month's and today's traffic and limits, in bytes.
+    static QJsonObject trafficRecord(qint64 month, qint64 monthLimit, qint64 day = 0, qint64 dayLimit = 0)
+    {
+        return QJsonObject{
+            {QStringLiteral("email"), QStringLiteral("user@example.com")},
+            {QStringLiteral("connect_summry_thismonth"),
+             QJsonObject{{QStringLiteral("total_send"), month / 2}, {QStringLiteral("total_receive"), month - month / 2}}},
+            {QStringLiteral("connect_summry_thisday"),
+             QJsonObject{{QStringLiteral("total_send"), day}, {QStringLiteral("total_receive"), 0}}},
+            {QStringLiteral("connect_limit"),
+             QJsonObject{{QStringLiteral("maxtraff_thismonth"), monthLimit}, {QStringLiteral("maxtraff_thisday"), dayLimit}}},
+        };
+    }
 };
 
 } // namespace qx::test

@@ -14,16 +14,6 @@ using namespace qx;
 namespace {
 constexpr qint64 kMB = 1048576;
 constexpr qint64 kGB = 1073741824;
-
-QJsonObject traffic(qint64 month, qint64 monthLimit, qint64 day, qint64 dayLimit)
-{
-    return QJsonObject{
-        {"email", "user@example.com"},
-        {"connect_summry_thismonth", QJsonObject{{"total_send", month / 2}, {"total_receive", month - month / 2}}},
-        {"connect_summry_thisday", QJsonObject{{"total_send", day}, {"total_receive", 0}}},
-        {"connect_limit", QJsonObject{{"maxtraff_thismonth", monthLimit}, {"maxtraff_thisday", dayLimit}}},
-    };
-}
 } // namespace
 
 class TestHomeCards : public QObject {
@@ -90,7 +80,7 @@ private Q_SLOTS:
         QFETCH(qint64, day);
         QFETCH(qint64, dayLimit);
         test::ModelFixture f;
-        f.model->setUserInfo(traffic(month, monthLimit, day, dayLimit));
+        f.model->setUserInfo(test::ModelFixture::trafficRecord(month, monthLimit, day, dayLimit));
         const QVariantMap card = qx::quotaCard(*f.model, 8 * 3600);
         QTEST(card.value("used").toString(), "used");
         QTEST(card.value("unit").toString(), "unit");

@@ -10,15 +10,6 @@ constexpr qint64 kMB = 1048576;
 constexpr qint64 kGB = 1073741824;
 const QJsonObject kSignedIn{{"access_token", "a.b.c"}, {"refresh_token", "d.e.f"}};
 
-QJsonObject traffic(qint64 month, qint64 monthLimit, qint64 day = 0, qint64 dayLimit = 0)
-{
-    return QJsonObject{
-        {"email", "user@example.com"},
-        {"connect_summry_thismonth", QJsonObject{{"total_send", month / 2}, {"total_receive", month - month / 2}}},
-        {"connect_summry_thisday", QJsonObject{{"total_send", day}, {"total_receive", 0}}},
-        {"connect_limit", QJsonObject{{"maxtraff_thismonth", monthLimit}, {"maxtraff_thisday", dayLimit}}},
-    };
-}
 } // namespace
 
 class TestAccountStatus : public QObject {
@@ -96,7 +87,7 @@ private Q_SLOTS:
         QFETCH(qint64, day);
         QFETCH(qint64, dayLimit);
         test::ModelFixture f;
-        f.model->setUserInfo(traffic(month, monthLimit, day, dayLimit));
+        f.model->setUserInfo(test::ModelFixture::trafficRecord(month, monthLimit, day, dayLimit));
         QCOMPARE(f.model->traffThismonth(), month);
         QCOMPARE(f.model->limitThismonth(), monthLimit);
         QCOMPARE(f.model->traffThisday(), day);
@@ -144,7 +135,7 @@ private Q_SLOTS:
         QFETCH(qint64, dayLimit);
         QFETCH(bool, vip);
         test::ModelFixture f;
-        QJsonObject user = traffic(month, monthLimit, day, dayLimit);
+        QJsonObject user = test::ModelFixture::trafficRecord(month, monthLimit, day, dayLimit);
         if (vip)
             user.insert("purchased", QJsonArray{QJsonObject{{"stoptime", "2038-01-01 00:00:00+0000"}}});
         f.model->setUserInfo(user);
