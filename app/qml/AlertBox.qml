@@ -26,15 +26,9 @@ Dialog {
     modal: true
     padding: appleLook ? 16 : 24
     background: Rectangle { radius: alert.appleLook ? 14 : 16; color: alert.appleLook ? "#F2F2F7" : Material.dialogColor }
-    header: Label {
-        visible: alert.title.length > 0
+    header: DialogTitle {
         text: alert.title
-        wrapMode: Text.Wrap
-        horizontalAlignment: alert.appleLook ? Text.AlignHCenter : Text.AlignLeft
-        padding: alert.appleLook ? 16 : 24
-        bottomPadding: 0
-        font.pixelSize: alert.appleLook ? 17 : 20
-        font.weight: alert.appleLook ? Font.DemiBold : Font.Medium
+        appleLook: alert.appleLook
     }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 

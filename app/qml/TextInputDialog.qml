@@ -30,15 +30,9 @@ Dialog {
     modal: true
     padding: appleLook ? 16 : 24
     background: Rectangle { radius: dialog.appleLook ? 14 : 16; color: dialog.appleLook ? "#F2F2F7" : Material.dialogColor }
-    header: Label {
-        visible: dialog.title.length > 0
+    header: DialogTitle {
         text: dialog.title
-        wrapMode: Text.Wrap
-        horizontalAlignment: dialog.appleLook ? Text.AlignHCenter : Text.AlignLeft
-        padding: dialog.appleLook ? 16 : 24
-        bottomPadding: 0
-        font.pixelSize: dialog.appleLook ? 17 : 20
-        font.weight: dialog.appleLook ? Font.DemiBold : Font.Medium
+        appleLook: dialog.appleLook
     }
     closePolicy: Popup.CloseOnEscape
 
