@@ -43,8 +43,9 @@ QDBusMessage getSecrets(const QDBusConnection &from, const QString &agent, const
                                                        QStringLiteral("org.freedesktop.NetworkManager.SecretAgent"),
                                                        QStringLiteral("GetSecrets"));
     const NmSettings connection{{"connection", QVariantMap{{"id", id}, {"type", "vpn"}}}};
-    call << QVariant::fromValue(connection) << QVariant::fromValue(QDBusObjectPath("/org/freedesktop/NetworkManager/Settings/1"))
-         << setting << QStringList() << uint(1);
+    call << QVariant::fromValue(connection)
+         << QVariant::fromValue(QDBusObjectPath("/org/freedesktop/NetworkManager/Settings/1")) << setting
+         << QStringList() << uint(1);
     QDBusPendingCallWatcher watcher(from.asyncCall(call));
     // Both ends live on this thread, so wait in the event loop, not in call().
     // A reply that never came is an error reply, which the caller checks.
