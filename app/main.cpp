@@ -51,8 +51,9 @@ int main(int argc, char *argv[])
 
     // 6. The window, placed and sized on desktops.
     QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Quarnix/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -75,7 +75,8 @@ Reply signupPin(Context &ctx, ApiCall &call)
     if (auto r = rules::checkEmail(email))
         return *r;
     if (ctx.store.userByEmail(email))
-        return Reply::fieldError(QStringLiteral("email"), QStringLiteral("A user with that email address already exists."));
+        return Reply::fieldError(QStringLiteral("email"),
+                                 QStringLiteral("A user with that email address already exists."));
     return sendPin(ctx, email, kSignup);
 }
 
@@ -91,7 +92,8 @@ Reply signUp(Context &ctx, ApiCall &call)
     if (auto r = rules::required(pin, QStringLiteral("token")))
         return *r;
     if (ctx.store.userByEmail(email))
-        return Reply::fieldError(QStringLiteral("email"), QStringLiteral("A user with that email address already exists."));
+        return Reply::fieldError(QStringLiteral("email"),
+                                 QStringLiteral("A user with that email address already exists."));
     const PinCheck check = ctx.store.checkPin(email, kSignup, pin, QDateTime::currentSecsSinceEpoch());
     if (check != PinCheck::Ok)
         return rules::pinRefusal(check == PinCheck::Wrong);
@@ -101,8 +103,8 @@ Reply signUp(Context &ctx, ApiCall &call)
     const QString deviceid = call.bodyText(QStringLiteral("device_id"));
     if (!deviceid.isEmpty())
         ctx.store.bindDevice(deviceid, user->id);
-    return Reply::json(201, {{QStringLiteral("detail"), QStringLiteral("Account created.")},
-                             {QStringLiteral("email"), user->email}});
+    return Reply::json(
+        201, {{QStringLiteral("detail"), QStringLiteral("Account created.")}, {QStringLiteral("email"), user->email}});
 }
 
 Reply resetPin(Context &ctx, ApiCall &call)
@@ -111,7 +113,8 @@ Reply resetPin(Context &ctx, ApiCall &call)
     if (auto r = rules::checkEmail(email))
         return *r;
     if (!ctx.store.userByEmail(email))
-        return Reply::fieldError(QStringLiteral("email"), QStringLiteral("There is no account with this e-mail address."));
+        return Reply::fieldError(QStringLiteral("email"),
+                                 QStringLiteral("There is no account with this e-mail address."));
     return sendPin(ctx, email, kReset);
 }
 
@@ -128,14 +131,16 @@ Reply resetPassword(Context &ctx, ApiCall &call)
         return *r;
     std::optional<User> user = ctx.store.userByEmail(email);
     if (!user)
-        return Reply::fieldError(QStringLiteral("email"), QStringLiteral("There is no account with this e-mail address."));
+        return Reply::fieldError(QStringLiteral("email"),
+                                 QStringLiteral("There is no account with this e-mail address."));
     const PinCheck check = ctx.store.checkPin(email, kReset, pin, QDateTime::currentSecsSinceEpoch());
     if (check != PinCheck::Ok)
         return rules::pinRefusal(check == PinCheck::Wrong);
     user->passwordHash = hashPassword(password);
     ++user->tokenVersion; // every session signs in again
     ctx.store.saveUser(*user);
-    return Reply::json(200, {{QStringLiteral("detail"), QStringLiteral("Password has been reset with the new password.")}});
+    return Reply::json(200,
+                       {{QStringLiteral("detail"), QStringLiteral("Password has been reset with the new password.")}});
 }
 
 Reply signInFrom(Context &, ApiCall &call)
@@ -160,7 +165,8 @@ std::optional<Reply> checkOwnEmail(const ApiCall &call, const QString &email)
     if (auto r = rules::required(email, QStringLiteral("email")))
         return r;
     if (email.compare(call.user->email, Qt::CaseInsensitive) != 0)
-        return Reply::fieldError(QStringLiteral("email"), QStringLiteral("This is not the e-mail address of your account."));
+        return Reply::fieldError(QStringLiteral("email"),
+                                 QStringLiteral("This is not the e-mail address of your account."));
     return std::nullopt;
 }
 
@@ -210,8 +216,9 @@ Reply referCode(Context &ctx, ApiCall &call)
             u->monthLimit += kReferralBonus;
     ctx.store.saveUser(user);
     ctx.store.saveUser(*owner);
-    return Reply::json(200, {{QStringLiteral("detail"), QStringLiteral("You and the referer both got 2 GB more traffic a month.")},
-                             {QStringLiteral("bonus"), kReferralBonus}});
+    return Reply::json(
+        200, {{QStringLiteral("detail"), QStringLiteral("You and the referer both got 2 GB more traffic a month.")},
+              {QStringLiteral("bonus"), kReferralBonus}});
 }
 } // namespace
 

@@ -26,8 +26,9 @@ std::optional<Reply> checkNewPassword(const QString &password, const QString &fi
     if (auto r = required(password, field))
         return r;
     if (password.size() < kMinPasswordLength)
-        return Reply::fieldError(field, QStringLiteral("This password is too short. It must contain at least %1 characters.")
-                                            .arg(kMinPasswordLength));
+        return Reply::fieldError(field,
+                                 QStringLiteral("This password is too short. It must contain at least %1 characters.")
+                                     .arg(kMinPasswordLength));
     if (password.size() > kMaxPasswordLength)
         return Reply::fieldError(field, QStringLiteral("This password is too long."));
     return std::nullopt;

@@ -32,8 +32,8 @@ void Context::setTraffic(User &u, const Traffic &t, const QDateTime &now)
 }
 
 std::optional<User> Context::putAccount(const QString &email, const QString &password,
-                                        std::optional<std::optional<int>> vipDays,
-                                        std::optional<Traffic> traffic, QString *error)
+                                        std::optional<std::optional<int>> vipDays, std::optional<Traffic> traffic,
+                                        QString *error)
 {
     if (!email.contains(QLatin1Char('@'))) {
         *error = QStringLiteral("email must be an e-mail address");
@@ -99,8 +99,7 @@ QJsonObject Context::userRecord(const User &u, const QString &deviceid) const
         {QStringLiteral("date_joined"), serviceTime(u.dateJoined)},
         {QStringLiteral("purchased"), purchased},
         {QStringLiteral("allow_groups"), groups},
-        {QStringLiteral("connect_summry_thismonth"),
-         thisMonth ? summary(u.monthSend, u.monthReceive) : summary(0, 0)},
+        {QStringLiteral("connect_summry_thismonth"), thisMonth ? summary(u.monthSend, u.monthReceive) : summary(0, 0)},
         {QStringLiteral("connect_summry_thisday"), today ? summary(u.daySend, u.dayReceive) : summary(0, 0)},
         {QStringLiteral("connect_limit"), QJsonObject{{QStringLiteral("maxtraff_thismonth"), u.monthLimit},
                                                       {QStringLiteral("maxtraff_thisday"), u.dayLimit}}},

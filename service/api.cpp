@@ -49,7 +49,8 @@ QString bearerOf(const QHttpServerRequest &request)
 }
 } // namespace
 
-Api::Api(Context &context) : m_context(context)
+Api::Api(Context &context)
+    : m_context(context)
 {
     addAccountRoutes(m_routes);
     addUserRoutes(m_routes);
@@ -90,8 +91,8 @@ Outcome Api::handle(const QHttpServerRequest &request)
     call.query = QUrlQuery(url.query(QUrl::FullyEncoded));
     call.remote = request.remoteAddress();
     const QString encodedQuery = url.query(QUrl::FullyEncoded);
-    const QString pathWithQuery = url.path(QUrl::FullyEncoded).mid(4)
-                                  + (encodedQuery.isEmpty() ? QString() : QLatin1Char('?') + encodedQuery);
+    const QString pathWithQuery =
+        url.path(QUrl::FullyEncoded).mid(4) + (encodedQuery.isEmpty() ? QString() : QLatin1Char('?') + encodedQuery);
 
     call.pathWithQuery = pathWithQuery;
     const int handle = m_context.recorder.add({
@@ -122,8 +123,9 @@ Outcome Api::handle(const QHttpServerRequest &request)
         bool pathKnown = false;
         const Route *route = find(call.path, method, &pathKnown);
         if (!route)
-            outcome.reply = pathKnown ? Reply::detail(405, QStringLiteral("Method \"%1\" not allowed.").arg(methodName(method)))
-                                      : Reply::detail(404, QStringLiteral("Not found."));
+            outcome.reply =
+                pathKnown ? Reply::detail(405, QStringLiteral("Method \"%1\" not allowed.").arg(methodName(method)))
+                          : Reply::detail(404, QStringLiteral("Not found."));
         else
             outcome.reply = run(*route, request, call, fault, handle);
     }
@@ -132,8 +134,8 @@ Outcome Api::handle(const QHttpServerRequest &request)
     return outcome;
 }
 
-Reply Api::run(const Route &route, const QHttpServerRequest &request, ApiCall &call,
-               const std::optional<Fault> &fault, int handle)
+Reply Api::run(const Route &route, const QHttpServerRequest &request, ApiCall &call, const std::optional<Fault> &fault,
+               int handle)
 {
     const QByteArray raw = request.body();
     if (raw.size() > kMaxBodyBytes) {
@@ -144,8 +146,9 @@ Reply Api::run(const Route &route, const QHttpServerRequest &request, ApiCall &c
     QJsonParseError perr;
     const QJsonDocument doc = QJsonDocument::fromJson(raw, &perr);
     const bool isJson = !raw.trimmed().isEmpty() && perr.error == QJsonParseError::NoError;
-    QJsonValue recorded = raw.isEmpty() ? QJsonValue() : isJson ? doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array())
-                                                                 : QJsonValue(QString::fromUtf8(raw));
+    QJsonValue recorded = raw.isEmpty() ? QJsonValue()
+                          : isJson      ? doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array())
+                                        : QJsonValue(QString::fromUtf8(raw));
     QString envelopeState = QStringLiteral("none");
     Reply refusal;
     bool refused = false;
@@ -155,8 +158,9 @@ Reply Api::run(const Route &route, const QHttpServerRequest &request, ApiCall &c
             envelopeState = QStringLiteral("plain");
         } else if (!isJson || !doc.isObject()) {
             refused = true;
-            refusal = Reply::detail(400, raw.trimmed().isEmpty() ? QStringLiteral("A JSON object body is required.")
-                                                                 : QStringLiteral("JSON parse error: the body is not a JSON object."));
+            refusal = Reply::detail(400, raw.trimmed().isEmpty()
+                                             ? QStringLiteral("A JSON object body is required.")
+                                             : QStringLiteral("JSON parse error: the body is not a JSON object."));
         } else if (route.sealedRequest) {
             const QJsonObject object = doc.object();
             if (!object.contains(QStringLiteral("encryptdata"))) {
@@ -170,8 +174,9 @@ Reply Api::run(const Route &route, const QHttpServerRequest &request, ApiCall &c
                     if (opened.macMismatch) {
                         envelopeState = QStringLiteral("tampered");
                         refused = true;
-                        refusal = Reply::json(400, {{QStringLiteral("non_field_errors"),
-                                                     QJsonArray{QStringLiteral("The sealed body failed its integrity check.")}}});
+                        refusal = Reply::json(
+                            400, {{QStringLiteral("non_field_errors"),
+                                   QJsonArray{QStringLiteral("The sealed body failed its integrity check.")}}});
                     } else {
                         envelopeState = QStringLiteral("sealed");
                         call.body = opened.object;
@@ -190,7 +195,8 @@ Reply Api::run(const Route &route, const QHttpServerRequest &request, ApiCall &c
             call.body = doc.object();
         }
     }
-    m_context.recorder.update(handle, {{QStringLiteral("body"), recorded}, {QStringLiteral("envelope"), envelopeState}});
+    m_context.recorder.update(handle,
+                              {{QStringLiteral("body"), recorded}, {QStringLiteral("envelope"), envelopeState}});
     if (refused)
         return refusal;
 

@@ -19,11 +19,11 @@ constexpr qint64 kMaxBodyBytes = 64 * 1024;
 // One API call as the routes see it.
 struct ApiCall {
     QHttpServerRequest::Method method = QHttpServerRequest::Method::Unknown;
-    QString path;        // below /api, without the query
+    QString path;          // below /api, without the query
     QString pathWithQuery; // below /api, query included, as received
     QUrlQuery query;
-    QJsonObject body;    // opened
-    std::optional<User> user; // the bearer's account
+    QJsonObject body;           // opened
+    std::optional<User> user;   // the bearer's account
     bool expiredTokens = false; // tokens issued now are already expired (fault)
     QHostAddress remote;
 
@@ -36,7 +36,7 @@ enum class Auth { None, Optional, Required };
 struct Route {
     QHttpServerRequest::Method method;
     QString path;
-    bool prefix = false;       // path is a prefix
+    bool prefix = false;        // path is a prefix
     bool sealedRequest = false; // the body must come in the envelope
     bool sealedAnswer = false;  // success answers go out in the envelope
     Auth auth = Auth::None;

@@ -28,7 +28,9 @@ QString serviceTime(const QDateTime &t)
 }
 
 Context::Context(Options o, Envelope env, QByteArray signingKey)
-    : options(std::move(o)), envelope(std::move(env)), signer(std::move(signingKey))
+    : options(std::move(o))
+    , envelope(std::move(env))
+    , signer(std::move(signingKey))
 {
 }
 
@@ -77,8 +79,7 @@ QJsonObject Context::issueTokens(const User &user, bool expired) const
                                           {QStringLiteral("jti"), randomHex(kJtiBytes)},
                                           {QStringLiteral("iat"), now},
                                           {QStringLiteral("exp"), now + options.refreshLifetime}});
-    return {{QStringLiteral("access_token"), accessToken(user, expired)},
-            {QStringLiteral("refresh_token"), refresh}};
+    return {{QStringLiteral("access_token"), accessToken(user, expired)}, {QStringLiteral("refresh_token"), refresh}};
 }
 
 std::optional<User> Context::tokenUser(const QString &token, const QString &type)
@@ -100,8 +101,9 @@ void Context::mailPin(const QString &to, const QString &purpose, const QString &
     const QString file = QDir(options.dataDir)
                              .filePath(kOutbox + QLatin1Char('/') + now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))
                                        + QLatin1Char('-') + randomHex(3) + QStringLiteral(".eml"));
-    const QString text = QStringLiteral("To: %1\nSubject: %2\nDate: %3\n\nYour PIN is %4. It is valid for 10 minutes.\n")
-                             .arg(to, subject, now.toString(Qt::RFC2822Date), pin);
+    const QString text =
+        QStringLiteral("To: %1\nSubject: %2\nDate: %3\n\nYour PIN is %4. It is valid for 10 minutes.\n")
+            .arg(to, subject, now.toString(Qt::RFC2822Date), pin);
     QString error;
     if (!writePrivateFile(file, text.toUtf8(), &error))
         serviceLog(QStringLiteral("outbox: %1").arg(error));

@@ -46,8 +46,8 @@ public:
     // `vipDays`: nothing for a free account, a null value for a VIP purchase
     // without end, else the days left (negative: expired).
     std::optional<User> putAccount(const QString &email, const QString &password,
-                                   std::optional<std::optional<int>> vipDays,
-                                   std::optional<Traffic> traffic, QString *error);
+                                   std::optional<std::optional<int>> vipDays, std::optional<Traffic> traffic,
+                                   QString *error);
     static void setTraffic(User &user, const Traffic &traffic, const QDateTime &now);
 
     // The user record the client reads.

@@ -88,7 +88,8 @@ Reply Control::route(M method, const QString &path, const QJsonObject &body)
             return putTraffic(email, body);
         if (!traffic && method == M::Get) {
             const std::optional<User> user = ctx.store.userByEmail(email);
-            return user ? Reply::json(200, ctx.userRecord(*user)) : Reply::detail(404, QStringLiteral("No such account."));
+            return user ? Reply::json(200, ctx.userRecord(*user))
+                        : Reply::detail(404, QStringLiteral("No such account."));
         }
     } else if (path == QLatin1String("/control/faults")) {
         if (method == M::Get) {

@@ -12,7 +12,11 @@ namespace qx::service {
 // traffic, injected faults and a reset.
 class Control {
 public:
-    Control(Context &context, QByteArray token) : m_context(context), m_token(std::move(token)) {}
+    Control(Context &context, QByteArray token)
+        : m_context(context)
+        , m_token(std::move(token))
+    {
+    }
     Outcome handle(const QHttpServerRequest &request);
 
 private:

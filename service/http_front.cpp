@@ -63,15 +63,16 @@ QByteArray HttpFront::reasonPhrase(int status)
 }
 
 HttpFront::HttpFront(Handler handler, QObject *parent)
-    : QAbstractHttpServer(parent), m_handler(std::move(handler))
+    : QAbstractHttpServer(parent)
+    , m_handler(std::move(handler))
 {
 }
 
 namespace {
 void writeReply(QTcpSocket *socket, const Reply &reply, bool head)
 {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
-                     + HttpFront::reasonPhrase(reply.status) + "\r\n";
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + HttpFront::reasonPhrase(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     out += "Cache-Control: no-store\r\n\r\n";

@@ -69,7 +69,7 @@ std::optional<qx::BuildSettings> loadSettings(const QString &file, QString *erro
 QString hostText(const QHostAddress &a)
 {
     return a.protocol() == QAbstractSocket::IPv6Protocol ? QLatin1Char('[') + a.toString() + QLatin1Char(']')
-                                                          : a.toString();
+                                                         : a.toString();
 }
 } // namespace
 
@@ -133,7 +133,8 @@ int main(int argc, char **argv)
     HttpFront controlFront([&control](const QHttpServerRequest &r) { return control.handle(r); });
     const quint16 controlPort = controlFront.listen(options.controlHost, options.controlPort);
     if (controlPort == 0)
-        return fail(QStringLiteral("cannot listen on %1:%2").arg(hostText(options.controlHost)).arg(options.controlPort));
+        return fail(
+            QStringLiteral("cannot listen on %1:%2").arg(hostText(options.controlHost)).arg(options.controlPort));
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return fail(QStringLiteral("cannot set up signal handling"));

@@ -50,10 +50,9 @@ bool parseSeconds(const QString &text, qint64 *out, QString *error)
 
 QString Options::usage()
 {
-    return QStringLiteral(
-        "Usage: quarnix-service [--listen HOST:PORT] [--control HOST:PORT] [--data-dir DIR]\n"
-        "                       [--settings FILE] [--demo] [--access-lifetime SECONDS]\n"
-        "                       [--refresh-lifetime SECONDS] [--control-token TOKEN]\n");
+    return QStringLiteral("Usage: quarnix-service [--listen HOST:PORT] [--control HOST:PORT] [--data-dir DIR]\n"
+                          "                       [--settings FILE] [--demo] [--access-lifetime SECONDS]\n"
+                          "                       [--refresh-lifetime SECONDS] [--control-token TOKEN]\n");
 }
 
 std::optional<Options> Options::parse(const QStringList &arguments, QString *error)
@@ -65,10 +64,10 @@ std::optional<Options> Options::parse(const QStringList &arguments, QString *err
             o.demo = true;
             continue;
         }
-        static const QStringList withValue = {
-            QStringLiteral("--listen"), QStringLiteral("--control"), QStringLiteral("--data-dir"),
-            QStringLiteral("--settings"), QStringLiteral("--access-lifetime"),
-            QStringLiteral("--refresh-lifetime"), QStringLiteral("--control-token")};
+        static const QStringList withValue = {QStringLiteral("--listen"),          QStringLiteral("--control"),
+                                              QStringLiteral("--data-dir"),        QStringLiteral("--settings"),
+                                              QStringLiteral("--access-lifetime"), QStringLiteral("--refresh-lifetime"),
+                                              QStringLiteral("--control-token")};
         if (!withValue.contains(arg)) {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;
@@ -102,8 +101,8 @@ std::optional<Options> Options::parse(const QStringList &arguments, QString *err
             return std::nullopt;
     }
     if (o.dataDir.isEmpty())
-        o.dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                    + QStringLiteral("/quarnix-service");
+        o.dataDir =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quarnix-service");
     o.dataDir = QDir(o.dataDir).absolutePath();
     return o;
 }

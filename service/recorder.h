@@ -15,7 +15,11 @@ public:
     int add(const QJsonObject &entry);
     // Sets "body" (and any other members) of a recorded request.
     void update(int handle, const QJsonObject &members);
-    void clear() { m_entries.clear(); m_first = 0; }
+    void clear()
+    {
+        m_entries.clear();
+        m_first = 0;
+    }
 
     QJsonArray requests() const;
     // The "/log..." reports only.

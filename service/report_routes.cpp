@@ -10,10 +10,10 @@ using M = QHttpServerRequest::Method;
 
 Reply report(Context &ctx, ApiCall &call)
 {
-    ctx.store.addReport(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
-                        call.method == M::Post ? QStringLiteral("POST") : QStringLiteral("GET"), call.pathWithQuery,
-                        call.body.isEmpty() ? QString()
-                                            : QString::fromUtf8(QJsonDocument(call.body).toJson(QJsonDocument::Compact)));
+    ctx.store.addReport(
+        QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
+        call.method == M::Post ? QStringLiteral("POST") : QStringLiteral("GET"), call.pathWithQuery,
+        call.body.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(call.body).toJson(QJsonDocument::Compact)));
     return Reply::json(200, {{QStringLiteral("detail"), QStringLiteral("ok")}});
 }
 } // namespace

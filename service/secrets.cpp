@@ -39,10 +39,7 @@ QString randomDigits(int count)
     return out;
 }
 
-QString randomHex(int bytes)
-{
-    return QString::fromLatin1(randomBytes(bytes).toHex());
-}
+QString randomHex(int bytes) { return QString::fromLatin1(randomBytes(bytes).toHex()); }
 
 bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *error)
 {
@@ -51,8 +48,8 @@ bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *err
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     auto fail = [&](const char *what) {
         if (error)
-            *error = QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path,
-                                                     QString::fromLocal8Bit(std::strerror(errno)));
+            *error = QStringLiteral("%1 %2: %3")
+                         .arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     };
     if (fd < 0)
@@ -81,8 +78,7 @@ bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *err
     return true;
 }
 
-std::optional<QByteArray> readOrCreatePrivateFile(const QString &path, const QByteArray &fresh,
-                                                  QString *error)
+std::optional<QByteArray> readOrCreatePrivateFile(const QString &path, const QByteArray &fresh, QString *error)
 {
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) {

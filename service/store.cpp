@@ -111,11 +111,10 @@ std::optional<User> Store::userWhere(const QString &column, const QVariant &valu
 {
     QSqlQuery q(QSqlDatabase::database(m_connection));
     // `column` is one of the fixed names below, never input.
-    q.prepare(QStringLiteral(
-                  "SELECT id, email, password, vpn_username, vpn_password, refercode, referer,"
-                  " purchased, vip_start, vip_stop, month_send, month_receive, day_send, day_receive,"
-                  " traffic_month, traffic_day, month_limit, day_limit, last_login, date_joined,"
-                  " token_version FROM users WHERE %1 = ?")
+    q.prepare(QStringLiteral("SELECT id, email, password, vpn_username, vpn_password, refercode, referer,"
+                             " purchased, vip_start, vip_stop, month_send, month_receive, day_send, day_receive,"
+                             " traffic_month, traffic_day, month_limit, day_limit, last_login, date_joined,"
+                             " token_version FROM users WHERE %1 = ?")
                   .arg(column));
     q.addBindValue(value);
     if (!q.exec() || !q.next())
@@ -157,9 +156,9 @@ std::optional<User> Store::createUser(const QString &email, const QString &passw
         code = randomDigits(kRefercodeLength);
     while (userByRefercode(code));
     QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.prepare(QStringLiteral(
-        "INSERT INTO users (email, password, vpn_username, vpn_password, refercode, month_limit,"
-        " day_limit, date_joined, traffic_month, traffic_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO users (email, password, vpn_username, vpn_password, refercode, month_limit,"
+                       " day_limit, date_joined, traffic_month, traffic_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(email);
     q.addBindValue(passwordHash);
     q.addBindValue(QStringLiteral("u") + randomDigits(8));
@@ -177,16 +176,31 @@ std::optional<User> Store::createUser(const QString &email, const QString &passw
 
 bool Store::saveUser(const User &u)
 {
-    return exec(QStringLiteral(
-                    "UPDATE users SET email = ?, password = ?, vpn_username = ?, vpn_password = ?,"
-                    " refercode = ?, referer = ?, purchased = ?, vip_start = ?, vip_stop = ?,"
-                    " month_send = ?, month_receive = ?, day_send = ?, day_receive = ?,"
-                    " traffic_month = ?, traffic_day = ?, month_limit = ?, day_limit = ?,"
-                    " last_login = ?, token_version = ? WHERE id = ?"),
-                {u.email, u.passwordHash, u.vpnUsername, u.vpnPassword, u.refercode, nullable(u.referer),
-                 u.purchased ? 1 : 0, nullableTime(u.vipStart), nullableTime(u.vipStop), u.monthSend,
-                 u.monthReceive, u.daySend, u.dayReceive, u.trafficMonth, u.trafficDay, u.monthLimit,
-                 u.dayLimit, nullableTime(u.lastLogin), u.tokenVersion, u.id});
+    return exec(QStringLiteral("UPDATE users SET email = ?, password = ?, vpn_username = ?, vpn_password = ?,"
+                               " refercode = ?, referer = ?, purchased = ?, vip_start = ?, vip_stop = ?,"
+                               " month_send = ?, month_receive = ?, day_send = ?, day_receive = ?,"
+                               " traffic_month = ?, traffic_day = ?, month_limit = ?, day_limit = ?,"
+                               " last_login = ?, token_version = ? WHERE id = ?"),
+                {u.email,
+                 u.passwordHash,
+                 u.vpnUsername,
+                 u.vpnPassword,
+                 u.refercode,
+                 nullable(u.referer),
+                 u.purchased ? 1 : 0,
+                 nullableTime(u.vipStart),
+                 nullableTime(u.vipStop),
+                 u.monthSend,
+                 u.monthReceive,
+                 u.daySend,
+                 u.dayReceive,
+                 u.trafficMonth,
+                 u.trafficDay,
+                 u.monthLimit,
+                 u.dayLimit,
+                 nullableTime(u.lastLogin),
+                 u.tokenVersion,
+                 u.id});
 }
 
 bool Store::deleteUser(qint64 id)

@@ -25,13 +25,13 @@ struct User {
     QString vpnUsername;
     QString vpnPassword;
     QString refercode;
-    QString referer;          // empty: none
-    bool purchased = false;   // has a VIP purchase
+    QString referer;        // empty: none
+    bool purchased = false; // has a VIP purchase
     QDateTime vipStart;
-    QDateTime vipStop;        // invalid: the purchase has no end
+    QDateTime vipStop; // invalid: the purchase has no end
     qint64 monthSend = 0, monthReceive = 0, daySend = 0, dayReceive = 0;
-    QString trafficMonth;     // "yyyy-MM" the month counters belong to
-    QString trafficDay;       // "yyyy-MM-dd" the day counters belong to
+    QString trafficMonth; // "yyyy-MM" the month counters belong to
+    QString trafficDay;   // "yyyy-MM-dd" the day counters belong to
     qint64 monthLimit = kFreeMonthLimit;
     qint64 dayLimit = kFreeDayLimit;
     QDateTime lastLogin;

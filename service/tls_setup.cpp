@@ -45,8 +45,7 @@ bool addExtension(X509 *cert, X509 *issuer, int nid, const char *value)
 
 // A certificate for `key`, signed by `issuerKey` (self-signed when `issuer`
 // is null).
-Cert makeCertificate(EVP_PKEY *key, const char *commonName, bool isCa, X509 *issuer,
-                     EVP_PKEY *issuerKey, long days)
+Cert makeCertificate(EVP_PKEY *key, const char *commonName, bool isCa, X509 *issuer, EVP_PKEY *issuerKey, long days)
 {
     Cert cert(X509_new(), &X509_free);
     if (!cert)
@@ -55,18 +54,17 @@ Cert makeCertificate(EVP_PKEY *key, const char *commonName, bool isCa, X509 *iss
     X509_set_version(c, 2);
     QByteArray serial = randomBytes(kSerialBytes);
     serial[0] = char(serial[0] & 0x7f); // positive
-    BIGNUM *bn = BN_bin2bn(reinterpret_cast<const unsigned char *>(serial.constData()),
-                           serial.size(), nullptr);
+    BIGNUM *bn = BN_bin2bn(reinterpret_cast<const unsigned char *>(serial.constData()), serial.size(), nullptr);
     BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(c));
     BN_free(bn);
     X509_gmtime_adj(X509_getm_notBefore(c), -3600);
     X509_gmtime_adj(X509_getm_notAfter(c), days * 24 * 3600);
     X509_set_pubkey(c, key);
     X509_NAME *name = X509_get_subject_name(c);
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char *>("Quarnix Service"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char *>(commonName), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("Quarnix Service"), -1,
+                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>(commonName), -1, -1,
+                               0);
     X509 *signer = issuer ? issuer : c;
     X509_set_issuer_name(c, X509_get_subject_name(signer));
 
@@ -112,8 +110,7 @@ QByteArray readFile(const QString &path)
 
 bool usable(const QSslCertificate &cert)
 {
-    return !cert.isNull()
-           && QDateTime::currentDateTimeUtc().secsTo(cert.expiryDate()) > kRenewBeforeSecs;
+    return !cert.isNull() && QDateTime::currentDateTimeUtc().secsTo(cert.expiryDate()) > kRenewBeforeSecs;
 }
 
 Key parseKey(const QByteArray &pem)
@@ -139,8 +136,8 @@ std::optional<TlsMaterial> ensureTls(const QString &dataDir, QString *error)
 
     Cert ca = parseCert(readFile(caFile));
     Key caKey = parseKey(readFile(caKeyFile));
-    const bool caOk = ca && caKey && usable(QSslCertificate(readFile(caFile)))
-                      && X509_check_private_key(ca.get(), caKey.get()) == 1;
+    const bool caOk =
+        ca && caKey && usable(QSslCertificate(readFile(caFile))) && X509_check_private_key(ca.get(), caKey.get()) == 1;
     if (!caOk) {
         caKey = newKey();
         if (!caKey) {
@@ -161,12 +158,11 @@ std::optional<TlsMaterial> ensureTls(const QString &dataDir, QString *error)
     out.certificate = QSslCertificate(readFile(certFile));
     out.key = QSslKey(readFile(keyFile), QSsl::Ec);
     Cert server = parseCert(readFile(certFile));
-    const bool serverOk = caOk && server && usable(out.certificate) && !out.key.isNull()
-                          && X509_verify(server.get(), caKey.get()) == 1;
+    const bool serverOk =
+        caOk && server && usable(out.certificate) && !out.key.isNull() && X509_verify(server.get(), caKey.get()) == 1;
     if (!serverOk) {
         Key key = newKey();
-        Cert cert = key ? makeCertificate(key.get(), "127.0.0.1", false, ca.get(), caKey.get(),
-                                          kServerLifetimeDays)
+        Cert cert = key ? makeCertificate(key.get(), "127.0.0.1", false, ca.get(), caKey.get(), kServerLifetimeDays)
                         : Cert(nullptr, &X509_free);
         if (!cert || !writePrivateFile(keyFile, keyPem(key.get()), error)
             || !writePrivateFile(certFile, certPem(cert.get()), error)) {

@@ -21,8 +21,8 @@ QByteArray hs256(const QByteArray &key, const QByteArray &data)
 {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha256(), key.constData(), key.size(),
-         reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()), out, &length);
+    HMAC(EVP_sha256(), key.constData(), key.size(), reinterpret_cast<const unsigned char *>(data.constData()),
+         size_t(data.size()), out, &length);
     return QByteArray(reinterpret_cast<const char *>(out), int(length));
 }
 
@@ -30,9 +30,8 @@ QByteArray pbkdf2(const QString &password, const QByteArray &salt, int iteration
 {
     const QByteArray pw = password.toUtf8();
     QByteArray out(kHashBytes, Qt::Uninitialized);
-    PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
-                      salt.size(), iterations, EVP_sha256(), kHashBytes,
-                      reinterpret_cast<unsigned char *>(out.data()));
+    PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char *>(salt.constData()), salt.size(),
+                      iterations, EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char *>(out.data()));
     return out;
 }
 } // namespace
@@ -57,8 +56,8 @@ std::optional<QJsonObject> TokenSigner::verify(const QString &token, const QStri
     if (!signature || !sameSecret(*signature, hs256(m_key, parts[0] + '.' + parts[1])))
         return std::nullopt;
     const auto header = QByteArray::fromBase64Encoding(parts[0], QByteArray::Base64UrlEncoding);
-    if (!header || QJsonDocument::fromJson(*header).object().value(QStringLiteral("alg")).toString()
-                       != QLatin1String("HS256"))
+    if (!header
+        || QJsonDocument::fromJson(*header).object().value(QStringLiteral("alg")).toString() != QLatin1String("HS256"))
         return std::nullopt;
     const auto payload = QByteArray::fromBase64Encoding(parts[1], QByteArray::Base64UrlEncoding);
     if (!payload)

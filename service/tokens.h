@@ -11,7 +11,10 @@ namespace qx::service {
 // HS256 JSON Web Tokens under the service's signing key.
 class TokenSigner {
 public:
-    explicit TokenSigner(QByteArray key) : m_key(std::move(key)) {}
+    explicit TokenSigner(QByteArray key)
+        : m_key(std::move(key))
+    {
+    }
 
     QString issue(const QJsonObject &claims) const;
     // The claims of a token with a good signature, the given "token_type" and

@@ -25,8 +25,9 @@ Reply registerDevice(Context &ctx, ApiCall &call)
     if (auto r = rules::required(deviceid, QStringLiteral("deviceid")))
         return *r;
     if (deviceid.size() > kMaxDeviceIdLength)
-        return Reply::fieldError(QStringLiteral("deviceid"), QStringLiteral("Ensure this field has no more than %1 characters.")
-                                                                 .arg(kMaxDeviceIdLength));
+        return Reply::fieldError(
+            QStringLiteral("deviceid"),
+            QStringLiteral("Ensure this field has no more than %1 characters.").arg(kMaxDeviceIdLength));
     ctx.store.saveDevice(deviceid, call.body);
     if (call.user) {
         ctx.store.bindDevice(deviceid, call.user->id);

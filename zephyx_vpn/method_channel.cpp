@@ -7,8 +7,10 @@ NativeSide *g_nativeSide = nullptr;
 }
 
 PlatformException::PlatformException(QString c, QString m, EncodableValue d)
-    : std::runtime_error(QStringLiteral("PlatformException(%1, %2)").arg(c, m).toStdString()),
-      code(std::move(c)), message(std::move(m)), details(std::move(d))
+    : std::runtime_error(QStringLiteral("PlatformException(%1, %2)").arg(c, m).toStdString())
+    , code(std::move(c))
+    , message(std::move(m))
+    , details(std::move(d))
 {
 }
 

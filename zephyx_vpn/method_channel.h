@@ -46,7 +46,10 @@ void setNativeSide(NativeSide *side);
 // Calls methods on the native side of one named channel.
 class MethodChannel {
 public:
-    explicit MethodChannel(QString name) : m_name(std::move(name)) {}
+    explicit MethodChannel(QString name)
+        : m_name(std::move(name))
+    {
+    }
     const QString &name() const { return m_name; }
     // The result, null for "no value"; throws PlatformException or
     // MissingPluginException.
@@ -61,7 +64,10 @@ class EventChannel {
 public:
     using Handler = std::function<void(const EncodableValue &)>;
     using ErrorHandler = std::function<void(const QString &)>;
-    explicit EventChannel(QString name) : m_name(std::move(name)) {}
+    explicit EventChannel(QString name)
+        : m_name(std::move(name))
+    {
+    }
     ~EventChannel() { cancel(); }
     const QString &name() const { return m_name; }
     bool listen(Handler onEvent, ErrorHandler onError);

@@ -3,12 +3,12 @@
 #include "logger/logger.h"
 
 #include <QCoreApplication>
+#include <QCoroDBusPendingCall>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
 #include <QPointer>
-#include <QCoroDBusPendingCall>
 
 namespace zephyx {
 
@@ -41,7 +41,11 @@ void registerTypes()
 }
 } // namespace
 
-NmSecretAgent::NmSecretAgent(QObject *parent) : QObject(parent) { registerTypes(); }
+NmSecretAgent::NmSecretAgent(QObject *parent)
+    : QObject(parent)
+{
+    registerTypes();
+}
 
 NmSecretAgent::~NmSecretAgent()
 {
@@ -72,8 +76,8 @@ QCoro::Task<bool> NmSecretAgent::ensureRegistered()
             co_return false;
         }
         // NetworkManager forgets its agents when it restarts.
-        auto *watcher = new QDBusServiceWatcher(QLatin1String(kNmService), bus,
-                                                QDBusServiceWatcher::WatchForRegistration, this);
+        auto *watcher =
+            new QDBusServiceWatcher(QLatin1String(kNmService), bus, QDBusServiceWatcher::WatchForRegistration, this);
         connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
             m_registered = false;
             ensureRegistered();
@@ -129,8 +133,8 @@ NmSettings NmSecretAgent::GetSecrets(const NmSettings &connection, const QDBusOb
     return secrets;
 }
 
-void NmSecretAgent::CancelGetSecrets(const QDBusObjectPath &, const QString &) {}
-void NmSecretAgent::SaveSecrets(const NmSettings &, const QDBusObjectPath &) {}
-void NmSecretAgent::DeleteSecrets(const NmSettings &, const QDBusObjectPath &) {}
+void NmSecretAgent::CancelGetSecrets(const QDBusObjectPath &, const QString &) { }
+void NmSecretAgent::SaveSecrets(const NmSettings &, const QDBusObjectPath &) { }
+void NmSecretAgent::DeleteSecrets(const NmSettings &, const QDBusObjectPath &) { }
 
 } // namespace zephyx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -7,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
-#include <QCoroTask>
 
 namespace zephyx {
 

@@ -13,10 +13,7 @@ constexpr auto kOwnerOnlyDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner 
 constexpr auto kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 } // namespace
 
-QString certificateFilePath()
-{
-    return qx::seams::dataDir() + QLatin1Char('/') + QLatin1String(kCertificateFileName);
-}
+QString certificateFilePath() { return qx::seams::dataDir() + QLatin1Char('/') + QLatin1String(kCertificateFileName); }
 
 bool writePrivateTextIfChanged(const QString &path, const QString &text)
 {

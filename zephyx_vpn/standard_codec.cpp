@@ -9,7 +9,15 @@ namespace zephyx {
 
 namespace {
 enum Tag : quint8 {
-    kNull = 0, kTrue = 1, kFalse = 2, kInt32 = 3, kInt64 = 4, kFloat64 = 6, kString = 7, kList = 12, kMap = 13,
+    kNull = 0,
+    kTrue = 1,
+    kFalse = 2,
+    kInt32 = 3,
+    kInt64 = 4,
+    kFloat64 = 6,
+    kString = 7,
+    kList = 12,
+    kMap = 13,
 };
 constexpr quint8 kSize16 = 254;
 constexpr quint8 kSize32 = 255;
@@ -80,7 +88,10 @@ void write(QByteArray &out, const EncodableValue &v)
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &bytes) : m_bytes(bytes) {}
+    explicit Reader(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
     bool atEnd() const { return m_pos >= m_bytes.size(); }
 
     quint8 byte()
@@ -142,8 +153,7 @@ public:
             }
             return map;
         }
-        default:
-            throw CodecError("unknown value type in message");
+        default: throw CodecError("unknown value type in message");
         }
     }
 
@@ -157,10 +167,7 @@ private:
     qsizetype m_pos = 0;
 };
 
-QString optionalText(const EncodableValue &v)
-{
-    return v.is<QString>() ? v.as<QString>() : QString();
-}
+QString optionalText(const EncodableValue &v) { return v.is<QString>() ? v.as<QString>() : QString(); }
 } // namespace
 
 EncodableValue EncodableValue::value(const QString &key) const
@@ -174,11 +181,16 @@ EncodableValue EncodableValue::value(const QString &key) const
 
 QString EncodableValue::debugText() const
 {
-    if (isNull()) return QStringLiteral("null");
-    if (is<bool>()) return as<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    if (is<qint64>()) return QString::number(as<qint64>());
-    if (is<double>()) return QString::number(as<double>());
-    if (is<QString>()) return QLatin1Char('"') + as<QString>() + QLatin1Char('"');
+    if (isNull())
+        return QStringLiteral("null");
+    if (is<bool>())
+        return as<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    if (is<qint64>())
+        return QString::number(as<qint64>());
+    if (is<double>())
+        return QString::number(as<double>());
+    if (is<QString>())
+        return QLatin1Char('"') + as<QString>() + QLatin1Char('"');
     QStringList parts;
     if (is<EncodableList>()) {
         for (const auto &item : as<EncodableList>())

@@ -21,14 +21,38 @@ using EncodableVariant = std::variant<std::monostate, bool, qint64, double, QStr
 class EncodableValue : public EncodableVariant {
 public:
     EncodableValue() = default;
-    EncodableValue(bool b) : EncodableVariant(b) {}
-    EncodableValue(int i) : EncodableVariant(qint64(i)) {}
-    EncodableValue(qint64 i) : EncodableVariant(i) {}
-    EncodableValue(double d) : EncodableVariant(d) {}
-    EncodableValue(const char *s) : EncodableVariant(QString::fromUtf8(s)) {}
-    EncodableValue(const QString &s) : EncodableVariant(s) {}
-    EncodableValue(EncodableList l) : EncodableVariant(std::move(l)) {}
-    EncodableValue(EncodableMap m) : EncodableVariant(std::move(m)) {}
+    EncodableValue(bool b)
+        : EncodableVariant(b)
+    {
+    }
+    EncodableValue(int i)
+        : EncodableVariant(qint64(i))
+    {
+    }
+    EncodableValue(qint64 i)
+        : EncodableVariant(i)
+    {
+    }
+    EncodableValue(double d)
+        : EncodableVariant(d)
+    {
+    }
+    EncodableValue(const char *s)
+        : EncodableVariant(QString::fromUtf8(s))
+    {
+    }
+    EncodableValue(const QString &s)
+        : EncodableVariant(s)
+    {
+    }
+    EncodableValue(EncodableList l)
+        : EncodableVariant(std::move(l))
+    {
+    }
+    EncodableValue(EncodableMap m)
+        : EncodableVariant(std::move(m))
+    {
+    }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(*this); }
     template <typename T> bool is() const { return std::holds_alternative<T>(*this); }
@@ -63,8 +87,8 @@ QByteArray encodeError(const QString &code, const QString &message, const Encoda
 
 struct Envelope {
     bool success = true;
-    EncodableValue result;   // on success
-    QString code;            // on error
+    EncodableValue result; // on success
+    QString code;          // on error
     QString message;
     EncodableValue details;
 };

@@ -5,8 +5,8 @@
 namespace zephyx {
 
 namespace {
-const std::array<const char *, kZephyxVpnStateCount> kStateNames = {
-    "disconnected", "connecting", "connected", "disconnecting", "error"};
+const std::array<const char *, kZephyxVpnStateCount> kStateNames = {"disconnected", "connecting", "connected",
+                                                                    "disconnecting", "error"};
 const std::array<const char *, kCharonErrorStateCount> kErrorNames = {
     "NO_ERROR",    "AUTH_FAILED",   "PEER_AUTH_FAILED", "LOOKUP_FAILED",
     "UNREACHABLE", "GENERIC_ERROR", "PASSWORD_MISSING", "CERTIFICATE_UNAVAILABLE"};

@@ -17,10 +17,16 @@ void registerPlatformBackend();
 struct ZephyxVpn {
     static QCoro::Task<bool> prepared() { return platformInstance().prepared(); }
     static QCoro::Task<bool> prepare() { return platformInstance().prepare(); }
-    static QCoro::Task<> connectIkev2EAP(ConnectArgs args) { return platformInstance().connectIkev2EAP(std::move(args)); }
+    static QCoro::Task<> connectIkev2EAP(ConnectArgs args)
+    {
+        return platformInstance().connectIkev2EAP(std::move(args));
+    }
     static QCoro::Task<> disconnect() { return platformInstance().disconnect(); }
     static QCoro::Task<ZephyxVpnState> currentState() { return platformInstance().currentState(); }
-    static QCoro::Task<std::optional<CharonErrorState>> charonErrorState() { return platformInstance().charonErrorState(); }
+    static QCoro::Task<std::optional<CharonErrorState>> charonErrorState()
+    {
+        return platformInstance().charonErrorState();
+    }
     static StateStream &onStateChanged() { return platformInstance().onStateChanged(); }
 };
 

@@ -14,9 +14,8 @@ namespace zephyx {
 
 namespace {
 constexpr auto kNmcli = "nmcli";
-constexpr auto kNoNetworkManager =
-    "NetworkManager is not available, so the VPN tunnel cannot be brought up. "
-    "Make sure NetworkManager is running and its strongSwan plug-in is installed.";
+constexpr auto kNoNetworkManager = "NetworkManager is not available, so the VPN tunnel cannot be brought up. "
+                                   "Make sure NetworkManager is running and its strongSwan plug-in is installed.";
 
 QString text(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
 
@@ -26,7 +25,8 @@ QCoro::Task<qx::CommandResult> nmcli(QStringList arguments)
 }
 } // namespace
 
-ZephyxVpnLinuxPlugin::ZephyxVpnLinuxPlugin() : m_agent(new NmSecretAgent(this))
+ZephyxVpnLinuxPlugin::ZephyxVpnLinuxPlugin()
+    : m_agent(new NmSecretAgent(this))
 {
     m_states.onFirstListener = [this] { startListening(); };
     m_states.onLastListenerGone = [this] { stopListening(); };
@@ -51,9 +51,8 @@ QCoro::Task<bool> ZephyxVpnLinuxPlugin::prepared()
     QStringList arguments{QStringLiteral("-W"), QStringLiteral("-f"),
                           QStringLiteral("${db:Status-Abbrev}\\t${Package}\\n")};
     arguments << linux_backend::requiredPackages();
-    const qx::CommandResult r =
-        co_await qx::seams::commandRunner().run(QStringLiteral("dpkg-query"), arguments);
-    co_return r.started && r.exitCode == 0
+    const qx::CommandResult r = co_await qx::seams::commandRunner().run(QStringLiteral("dpkg-query"), arguments);
+    co_return r.started &&r.exitCode == 0
         && linux_backend::installedRequiredPackages(text(r.stdOut)) == linux_backend::requiredPackages().size();
 }
 
@@ -75,9 +74,11 @@ QCoro::Task<> ZephyxVpnLinuxPlugin::connectIkev2EAP(ConnectArgs args)
 
     const QStringList listCommand{QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("NAME"),
                                   QStringLiteral("connection"), QStringLiteral("show")};
-    const QStringList addCommand{QStringLiteral("connection"), QStringLiteral("add"), QStringLiteral("type"),
-                                 QStringLiteral("vpn"), QStringLiteral("vpn-type"), QStringLiteral("strongswan"),
-                                 QStringLiteral("ifname"), QStringLiteral("*"), QStringLiteral("con-name"), name};
+    const QStringList addCommand{QStringLiteral("connection"), QStringLiteral("add"),
+                                 QStringLiteral("type"),       QStringLiteral("vpn"),
+                                 QStringLiteral("vpn-type"),   QStringLiteral("strongswan"),
+                                 QStringLiteral("ifname"),     QStringLiteral("*"),
+                                 QStringLiteral("con-name"),   name};
     const QStringList modify{QStringLiteral("connection"), QStringLiteral("modify"), QStringLiteral("id"), name};
     const QStringList upCommand{QStringLiteral("connection"), QStringLiteral("up"), QStringLiteral("id"), name};
 
@@ -85,9 +86,9 @@ QCoro::Task<> ZephyxVpnLinuxPlugin::connectIkev2EAP(ConnectArgs args)
     // Listing the profiles fails only when nmcli cannot reach NetworkManager
     // (not running, no system bus) or is not installed at all.
     if (!list.started || list.exitCode != 0) {
-        qx::logger().error(QVariantList{QStringLiteral("connect"), QStringLiteral("NetworkManager unreachable"),
-                                        list.started ? text(list.stdErr).trimmed()
-                                                     : QStringLiteral("nmcli could not be started")});
+        qx::logger().error(
+            QVariantList{QStringLiteral("connect"), QStringLiteral("NetworkManager unreachable"),
+                         list.started ? text(list.stdErr).trimmed() : QStringLiteral("nmcli could not be started")});
         throw TunnelUnavailable(kNoNetworkManager);
     }
     if (!linux_backend::connectionNames(text(list.stdOut)).contains(name))
@@ -111,15 +112,16 @@ QCoro::Task<ZephyxVpnState> ZephyxVpnLinuxPlugin::currentState()
 {
     // A fixed locale, so that the words nmcli prints are the ones we read.
     const QStringList arguments{QStringLiteral("LC_ALL=C"), QStringLiteral("LANG=C"), QLatin1String(kNmcli),
-                                QStringLiteral("-f"), QStringLiteral("active"), QStringLiteral("connection"),
-                                QStringLiteral("show"), QStringLiteral("id"), m_profileName};
+                                QStringLiteral("-f"),       QStringLiteral("active"), QStringLiteral("connection"),
+                                QStringLiteral("show"),     QStringLiteral("id"),     m_profileName};
     const qx::CommandResult r = co_await qx::seams::commandRunner().run(QStringLiteral("env"), arguments);
     co_return linux_backend::stateFromNmcli(r.started ? r.exitCode : -1, text(r.stdOut));
 }
 
 QCoro::Task<> ZephyxVpnLinuxPlugin::disconnect()
 {
-    const QStringList arguments{QStringLiteral("connection"), QStringLiteral("down"), QStringLiteral("id"), m_profileName};
+    const QStringList arguments{QStringLiteral("connection"), QStringLiteral("down"), QStringLiteral("id"),
+                                m_profileName};
     co_await nmcli(arguments);
 }
 

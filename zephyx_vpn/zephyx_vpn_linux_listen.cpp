@@ -4,9 +4,9 @@
 
 #include "logger/logger.h"
 
+#include <QCoroTimer>
 #include <QDBusConnection>
 #include <QPointer>
-#include <QCoroTimer>
 
 namespace zephyx {
 
@@ -40,11 +40,11 @@ void ZephyxVpnLinuxPlugin::startListening()
 {
     QDBusConnection bus = nmBus();
     const bool ok = bus.isConnected()
-        && bus.connect(QLatin1String(kNmService), QString(), QLatin1String(kPropertiesInterface),
-                       QStringLiteral("PropertiesChanged"), this,
-                       SLOT(onNmPropertiesChanged(QString, QVariantMap, QStringList)))
-        && bus.connect(QLatin1String(kNmService), QString(), QLatin1String(kVpnConnectionInterface),
-                       QStringLiteral("VpnStateChanged"), this, SLOT(onNmVpnStateChanged(uint, uint)));
+                    && bus.connect(QLatin1String(kNmService), QString(), QLatin1String(kPropertiesInterface),
+                                   QStringLiteral("PropertiesChanged"), this,
+                                   SLOT(onNmPropertiesChanged(QString, QVariantMap, QStringList)))
+                    && bus.connect(QLatin1String(kNmService), QString(), QLatin1String(kVpnConnectionInterface),
+                                   QStringLiteral("VpnStateChanged"), this, SLOT(onNmVpnStateChanged(uint, uint)));
     if (!ok) {
         qx::logger().error(QVariantList{QStringLiteral("NetworkManager unreachable"), bus.lastError().message()});
         QDBusConnection::disconnectFromBus(QLatin1String(kBusConnectionName));
@@ -73,7 +73,8 @@ void ZephyxVpnLinuxPlugin::onNmPropertiesChanged(const QString &interface, const
 {
     if (!concernsConnections(interface, changed))
         return;
-    qx::logger().debug(QStringLiteral("NetworkManager changed %1: %2").arg(interface, changed.keys().join(QStringLiteral(", "))));
+    qx::logger().debug(
+        QStringLiteral("NetworkManager changed %1: %2").arg(interface, changed.keys().join(QStringLiteral(", "))));
     pollAndEmit();
 }
 

@@ -17,7 +17,8 @@ constexpr auto kConnecting = "connecting";
 bool safeItemValue(const QString &value)
 {
     for (const QChar c : value)
-        if (c == QLatin1Char(',') || c == QLatin1Char('=') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char(',') || c == QLatin1Char('=') || c == QLatin1Char('\\')
+            || c.category() == QChar::Other_Control)
             return false;
     return value == value.trimmed();
 }

@@ -93,12 +93,8 @@ QCoro::Task<std::optional<CharonErrorState>> MethodChannelZephyxVpn::charonError
 EncodableMap MethodChannelZephyxVpn::connectMap(const ConnectArgs &args)
 {
     EncodableMap map{
-        {"Type", "IKEv2"},
-        {"Server", args.server},
-        {"Username", args.username},
-        {"Password", args.password},
-        {"Secret", ""},
-        {"Name", args.name},
+        {"Type", "IKEv2"},           {"Server", args.server}, {"Username", args.username},
+        {"Password", args.password}, {"Secret", ""},          {"Name", args.name},
     };
     if (args.port)
         map.emplace_back("port", *args.port);
@@ -114,9 +110,6 @@ QCoro::Task<> MethodChannelZephyxVpn::connectIkev2EAP(ConnectArgs args)
     co_await m_channel.invokeMethod(QStringLiteral("connect"), connectMap(args));
 }
 
-QCoro::Task<> MethodChannelZephyxVpn::disconnect()
-{
-    co_await m_channel.invokeMethod(QStringLiteral("disconnect"));
-}
+QCoro::Task<> MethodChannelZephyxVpn::disconnect() { co_await m_channel.invokeMethod(QStringLiteral("disconnect")); }
 
 } // namespace zephyx

@@ -2,9 +2,9 @@
 
 #include "state.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QCoroTask>
 
 #include <functional>
 #include <memory>

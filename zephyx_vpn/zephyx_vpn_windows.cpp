@@ -5,9 +5,9 @@
 #include "logger/logger.h"
 #include "platform/seams.h"
 
+#include <QCoroTimer>
 #include <QFile>
 #include <QPointer>
-#include <QCoroTimer>
 
 #include <cstdio>
 
@@ -37,7 +37,6 @@ struct RemoveOnExit {
     ~RemoveOnExit() { QFile::remove(path); }
 };
 } // namespace
-
 
 using namespace windows_backend;
 
@@ -126,7 +125,8 @@ QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepared()
     // has to fail the command by itself.
     const QStringList checks{
         QStringLiteral("Get-InstalledModule -Name VPNCredentialsHelper"),
-        QStringLiteral("if (-not (Get-ChildItem -Force Cert:/LocalMachine/Root/ |Select-String -SimpleMatch -Quiet %1)) { exit 1 }")
+        QStringLiteral("if (-not (Get-ChildItem -Force Cert:/LocalMachine/Root/ |Select-String -SimpleMatch -Quiet "
+                       "%1)) { exit 1 }")
             .arg(psLiteral(QStringLiteral("CN=") + commonName)),
         QStringLiteral("Get-VpnConnection -Name %1 -AllUserConnection").arg(psLiteral(m_profileName)),
     };
@@ -140,7 +140,8 @@ QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepare()
     if (!writePrivateTextIfChanged(path, qx::seams::buildSettings().caCertificate()))
         qx::logger().error(QVariantList{QStringLiteral("prepare"), QStringLiteral("cannot write ") + path});
     const QStringList commands{
-        QStringLiteral("Import-Certificate -FilePath %1 -CertStoreLocation Cert:/LocalMachine/Root/").arg(psLiteral(path)),
+        QStringLiteral("Import-Certificate -FilePath %1 -CertStoreLocation Cert:/LocalMachine/Root/")
+            .arg(psLiteral(path)),
         QStringLiteral("Add-VpnConnection -Name %1 -ServerAddress %2 -TunnelType Ikev2 -EncryptionLevel Optional "
                        "-AuthenticationMethod Eap -AllUserConnection -RememberCredential -PassThru "
                        "-UseWinlogonCredential $False")
@@ -179,10 +180,9 @@ QCoro::Task<> ZephyxVpnWindowsPlugin::connectIkev2EAP(ConnectArgs args)
     QFile::remove(secretPath);
     if (!writePrivateTextIfChanged(secretPath, args.password))
         qx::logger().error(QVariantList{QStringLiteral("connect"), QStringLiteral("cannot write the credential file")});
-    const QString credential =
-        QStringLiteral("Set-VpnConnectionUsernamePassword -connectionname %1 -username %2 "
-                       "-password (Get-Content -LiteralPath %3 -Raw -Encoding UTF8) -domain ''")
-            .arg(psLiteral(m_profileName), psLiteral(args.username), psLiteral(secretPath));
+    const QString credential = QStringLiteral("Set-VpnConnectionUsernamePassword -connectionname %1 -username %2 "
+                                              "-password (Get-Content -LiteralPath %3 -Raw -Encoding UTF8) -domain ''")
+                                   .arg(psLiteral(m_profileName), psLiteral(args.username), psLiteral(secretPath));
     const QString dial = QStringLiteral("rasdial ") + psLiteral(m_profileName);
 
     co_await powershell(credential + QStringLiteral("; ") + dial);

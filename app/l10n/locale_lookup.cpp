@@ -67,10 +67,7 @@ const QStringList &languageCodes()
     return codes;
 }
 
-QStringList tableNames()
-{
-    return languageCodes() + QStringList{QStringLiteral("zh_CN")};
-}
+QStringList tableNames() { return languageCodes() + QStringList{QStringLiteral("zh_CN")}; }
 
 QList<QLocale> screenLocales()
 {
@@ -93,25 +90,13 @@ QList<QLocale> supportedLocales()
     return out;
 }
 
-QString languageCode(const QLocale &locale)
-{
-    return codeOf(locale.language());
-}
+QString languageCode(const QLocale &locale) { return codeOf(locale.language()); }
 
-bool isSupported(const QLocale &locale)
-{
-    return languageCodes().contains(languageCode(locale));
-}
+bool isSupported(const QLocale &locale) { return languageCodes().contains(languageCode(locale)); }
 
-bool isSupported(const QString &localeName)
-{
-    return languageCodes().contains(codeOf(parseName(localeName).language));
-}
+bool isSupported(const QString &localeName) { return languageCodes().contains(codeOf(parseName(localeName).language)); }
 
-QString tableFor(const QLocale &locale)
-{
-    return tableOf(locale.language(), locale.territory());
-}
+QString tableFor(const QLocale &locale) { return tableOf(locale.language(), locale.territory()); }
 
 QString tableFor(const QString &localeName)
 {

@@ -66,42 +66,21 @@ bool installTable(const QString &table)
     return ok;
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-QString tableOrFallback(const QString &table)
-{
-    return table.isEmpty() ? QString::fromLatin1(kFallbackTable) : table;
-}
+QString tableOrFallback(const QString &table) { return table.isEmpty() ? QString::fromLatin1(kFallbackTable) : table; }
 
 } // namespace
 
-bool install(const QLocale &locale)
-{
-    return installTable(tableOrFallback(tableFor(locale)));
-}
+bool install(const QLocale &locale) { return installTable(tableOrFallback(tableFor(locale))); }
 
-bool install(const QString &localeName)
-{
-    return installTable(tableOrFallback(tableFor(localeName)));
-}
+bool install(const QString &localeName) { return installTable(tableOrFallback(tableFor(localeName))); }
 
-QString installedTable()
-{
-    return g_installedTable;
-}
+QString installedTable() { return g_installedTable; }
 
-QString text(const char *key)
-{
-    return qtTrId(key);
-}
+QString text(const char *key) { return qtTrId(key); }
 
-QString message(const char *key, const QStringList &args)
-{
-    return fillPlaceholders(qtTrId(key), args);
-}
+QString message(const char *key, const QStringList &args) { return fillPlaceholders(qtTrId(key), args); }
 
 QString fillPlaceholders(const QString &text, const QStringList &args)
 {

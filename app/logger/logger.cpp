@@ -85,7 +85,7 @@ void TimeLogger::openFile()
 {
     const QDate day = m_options.clock().date();
     m_filePath = m_options.tempDir + QLatin1String(kLogFilePrefix) + day.toString(QStringLiteral("yyyy-MM-dd"))
-        + QLatin1String(kLogFileSuffix);
+                 + QLatin1String(kLogFileSuffix);
     const QByteArray native = QFile::encodeName(m_filePath);
     // The temporary directory is shared with other users: never follow a
     // link planted there, and only write into a regular file that is ours.
@@ -94,7 +94,7 @@ void TimeLogger::openFile()
     if (fd < 0) {
         problem = QString::fromLocal8Bit(strerror(errno));
     } else {
-        struct stat st {};
+        struct stat st { };
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
             problem = QStringLiteral("the file is not a private regular file of this user");
             ::close(fd);
@@ -103,8 +103,8 @@ void TimeLogger::openFile()
         }
     }
     if (m_fd < 0) {
-        const QString warning = QStringLiteral("Log file %1 not used (%2); logging to the console only.")
-                                    .arg(m_filePath, problem);
+        const QString warning =
+            QStringLiteral("Log file %1 not used (%2); logging to the console only.").arg(m_filePath, problem);
         for (const QString &line : frame(LogLevel::Warning, warning))
             std::fprintf(m_options.console, "%s\n", line.toUtf8().constData());
     }
@@ -133,7 +133,7 @@ void TimeLogger::log(LogLevel level, const QString &message)
     if (!m_filter.shouldLog(level))
         return;
     const QString prefixed = m_options.clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ')
-        + levelName(level) + QLatin1Char(' ') + message;
+                             + levelName(level) + QLatin1Char(' ') + message;
     const QStringList lines = frame(level, prefixed);
     writeFile((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     for (const QString &line : lines)

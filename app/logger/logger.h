@@ -26,8 +26,8 @@ public:
 class TimeLogger {
 public:
     struct Options {
-        QString tempDir;                        // where the day's file lives
-        std::function<QDateTime()> clock;       // local time
+        QString tempDir;                  // where the day's file lives
+        std::function<QDateTime()> clock; // local time
         std::FILE *console = stdout;
     };
     explicit TimeLogger(Options options);

@@ -20,14 +20,10 @@ QString textForm(const QJsonValue &value)
 {
     switch (value.type()) {
     case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double:
-        return number(value.toDouble());
-    case QJsonValue::String:
-        return value.toString();
+    case QJsonValue::Undefined: return QStringLiteral("null");
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: return number(value.toDouble());
+    case QJsonValue::String: return value.toString();
     case QJsonValue::Array: {
         QStringList parts;
         for (const QJsonValue &v : value.toArray())
@@ -50,11 +46,9 @@ QString textForm(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return QStringLiteral("null");
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QMetaType::Double:
-    case QMetaType::Float:
-        return number(value.toDouble());
+    case QMetaType::Float: return number(value.toDouble());
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         QStringList parts;
@@ -69,16 +63,11 @@ QString textForm(const QVariant &value)
             parts << it.key() + QStringLiteral(": ") + textForm(it.value());
         return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
     }
-    case QMetaType::QJsonValue:
-        return textForm(value.toJsonValue());
-    case QMetaType::QJsonObject:
-        return textForm(QJsonValue(value.toJsonObject()));
-    case QMetaType::QJsonArray:
-        return textForm(QJsonValue(value.toJsonArray()));
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    default:
-        return value.toString();
+    case QMetaType::QJsonValue: return textForm(value.toJsonValue());
+    case QMetaType::QJsonObject: return textForm(QJsonValue(value.toJsonObject()));
+    case QMetaType::QJsonArray: return textForm(QJsonValue(value.toJsonArray()));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    default: return value.toString();
     }
 }
 

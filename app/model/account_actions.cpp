@@ -24,7 +24,10 @@ constexpr double kBytesPerGiB = 1024.0 * 1024.0 * 1024.0;
 
 QString mustSignInText() { return QStringLiteral("Must ") + l10n::text("sign_in") + QStringLiteral(" First"); }
 
-QString gigabytesText(qint64 bytes) { return QString::number(double(bytes) / kBytesPerGiB, 'f', 1) + QStringLiteral(" GB"); }
+QString gigabytesText(qint64 bytes)
+{
+    return QString::number(double(bytes) / kBytesPerGiB, 'f', 1) + QStringLiteral(" GB");
+}
 
 QCoro::Task<bool> logined(DataModel &model)
 {
@@ -105,7 +108,8 @@ QCoro::Task<> referCode(DataModel &model)
     }
     if (!self)
         co_return;
-    const std::optional<quint32> colour = request.systemStyle ? std::nullopt : std::optional<quint32>(request.buttonColour);
+    const std::optional<quint32> colour =
+        request.systemStyle ? std::nullopt : std::optional<quint32>(request.buttonColour);
     if (!response || !response->isSuccess()) {
         if (response) {
             logger().error(QStringLiteral("server response failed: ") + QString::number(response->statusCode));

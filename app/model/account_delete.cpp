@@ -45,7 +45,10 @@ DeleteAccountDialog::DeleteAccountDialog(DataModel &model, QObject *parent)
     connect(&PinCountdown::of(model), &PinCountdown::changed, this, &DeleteAccountDialog::changed);
 }
 
-QString DeleteAccountDialog::title() const { return l10n::text("delete") + QStringLiteral(": ") + m_accountEmail + QStringLiteral(" ?"); }
+QString DeleteAccountDialog::title() const
+{
+    return l10n::text("delete") + QStringLiteral(": ") + m_accountEmail + QStringLiteral(" ?");
+}
 
 void DeleteAccountDialog::setEmailInput(const QString &text)
 {
@@ -53,7 +56,10 @@ void DeleteAccountDialog::setEmailInput(const QString &text)
     Q_EMIT changed();
 }
 
-QString DeleteAccountDialog::emailMessage() const { return m_emailInput == m_accountEmail ? QString() : m_accountEmail; }
+QString DeleteAccountDialog::emailMessage() const
+{
+    return m_emailInput == m_accountEmail ? QString() : m_accountEmail;
+}
 
 void DeleteAccountDialog::setPinInput(const QString &text)
 {
@@ -61,7 +67,10 @@ void DeleteAccountDialog::setPinInput(const QString &text)
     Q_EMIT changed();
 }
 
-QString DeleteAccountDialog::pinButtonText() const { return m_model ? PinCountdown::of(*m_model).buttonText() : QString(); }
+QString DeleteAccountDialog::pinButtonText() const
+{
+    return m_model ? PinCountdown::of(*m_model).buttonText() : QString();
+}
 
 void DeleteAccountDialog::sendPin() { sendPinTask(); }
 void DeleteAccountDialog::confirm() { confirmTask(); }
@@ -169,7 +178,8 @@ QCoro::Task<> deleteAccount(DataModel &model)
     const QPointer<DataModel> self(&model);
     const QString email = accountEmailOf(model);
     sendUsageReport(model, QLatin1String(kDeleteReportPath) + pathValue(model.flavourId()) + QLatin1Char('/')
-                               + pathValue(globals().packageInfo.version) + QStringLiteral("/?deviceid=") + pathValue(email));
+                               + pathValue(globals().packageInfo.version) + QStringLiteral("/?deviceid=")
+                               + pathValue(email));
     logAnalyticsEvent(model, QStringLiteral("account_delete"), deleteEventParameters(email));
     bool usable = false;
     try {

@@ -17,10 +17,7 @@ constexpr double kNoQuotaMinDailyMB = 1.0;
 constexpr double kNoQuotaMinMonthlyGB = 0.01;
 constexpr auto kNoStopTime = "2038-01-01 00:00:00+0000";
 
-qint64 integer(const QJsonValue &v)
-{
-    return v.isDouble() ? qint64(v.toDouble()) : 0;
-}
+qint64 integer(const QJsonValue &v) { return v.isDouble() ? qint64(v.toDouble()) : 0; }
 
 qint64 summaryTotal(const QJsonObject &user, const QString &key)
 {
@@ -28,10 +25,7 @@ qint64 summaryTotal(const QJsonObject &user, const QString &key)
     return integer(s.value(QStringLiteral("total_send"))) + integer(s.value(QStringLiteral("total_receive")));
 }
 
-QJsonArray purchases(const QJsonObject &user)
-{
-    return user.value(QStringLiteral("purchased")).toArray();
-}
+QJsonArray purchases(const QJsonObject &user) { return user.value(QStringLiteral("purchased")).toArray(); }
 } // namespace
 
 QString DataModel::_serviceType() const
@@ -68,17 +62,22 @@ QDateTime DataModel::_VIPExpireTime() const
     return parseIso(text).value_or(*parseIso(QString::fromLatin1(kNoStopTime)));
 }
 
-qint64 DataModel::traffThismonth() const { return summaryTotal(userInfo(), QStringLiteral("connect_summry_thismonth")); }
+qint64 DataModel::traffThismonth() const
+{
+    return summaryTotal(userInfo(), QStringLiteral("connect_summry_thismonth"));
+}
 qint64 DataModel::traffThisday() const { return summaryTotal(userInfo(), QStringLiteral("connect_summry_thisday")); }
 
 qint64 DataModel::limitThismonth() const
 {
-    return integer(userInfo().value(QStringLiteral("connect_limit")).toObject().value(QStringLiteral("maxtraff_thismonth")));
+    return integer(
+        userInfo().value(QStringLiteral("connect_limit")).toObject().value(QStringLiteral("maxtraff_thismonth")));
 }
 
 qint64 DataModel::limitThisday() const
 {
-    return integer(userInfo().value(QStringLiteral("connect_limit")).toObject().value(QStringLiteral("maxtraff_thisday")));
+    return integer(
+        userInfo().value(QStringLiteral("connect_limit")).toObject().value(QStringLiteral("maxtraff_thisday")));
 }
 
 double DataModel::traffThismonthGB() const { return double(traffThismonth()) / kBytesPerGB; }
@@ -113,16 +112,17 @@ QString DataModel::dayStr() const
     const QString traffic = QString::number(traffThisdayMB(), 'f', 1);
     if (isVIP())
         return traffic + QStringLiteral("MB Thisday");
-    return traffic + QStringLiteral("MB / ") + QString::number(limitThisdayMB(), 'f', 1) + QStringLiteral("MB Daily Limit");
+    return traffic + QStringLiteral("MB / ") + QString::number(limitThisdayMB(), 'f', 1)
+           + QStringLiteral("MB Daily Limit");
 }
 
 QString DataModel::monStr() const
 {
     if (limitThismonth() >= qint64(kBytesPerGB))
         return QString::number(traffThismonthGB(), 'f', 1) + QStringLiteral("GB / ")
-            + QString::number(limitThismonthGB(), 'f', 1) + QStringLiteral("GB Monthly Limit");
+               + QString::number(limitThismonthGB(), 'f', 1) + QStringLiteral("GB Monthly Limit");
     return QString::number(traffThismonthMB(), 'f', 1) + QStringLiteral("MB / ")
-        + QString::number(limitThismonthMB(), 'f', 1) + QStringLiteral("MB Monthly Limit");
+           + QString::number(limitThismonthMB(), 'f', 1) + QStringLiteral("MB Monthly Limit");
 }
 
 } // namespace qx

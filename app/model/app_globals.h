@@ -16,9 +16,9 @@ struct PackageInfo {
 
 // Values that live for the whole process, outside the model object.
 struct AppGlobals {
-    bool firebaseReady = false;             // analytics started without error
-    bool isStartup = true;                  // until the first build of the root content
-    bool isAuthShow = true;                 // the sign-in sheet should open at the next check
+    bool firebaseReady = false; // analytics started without error
+    bool isStartup = true;      // until the first build of the root content
+    bool isAuthShow = true;     // the sign-in sheet should open at the next check
     PreferenceStore *sharedPreferences = nullptr;
     bool packageInfoLoaded = false;
     PackageInfo packageInfo;

@@ -49,14 +49,11 @@ QString userAgent(const QJsonObject &deviceInfo, const QString &platformName, co
         return deviceValue(deviceInfo, key).value_or(QStringLiteral("null"));
     };
     return part("package") + QLatin1Char('-') + part("version") + QLatin1Char('.') + part("buildnumber")
-        + QLatin1Char(' ') + platformName + QLatin1Char('-') + part("platformversion") + QLatin1Char(' ')
-        + runtimeVersion + QLatin1Char(' ') + networkType;
+           + QLatin1Char(' ') + platformName + QLatin1Char('-') + part("platformversion") + QLatin1Char(' ')
+           + runtimeVersion + QLatin1Char(' ') + networkType;
 }
 
-QString runtimeVersion()
-{
-    return QString::fromLatin1(qVersion()).section(QLatin1Char(' '), 0, 0);
-}
+QString runtimeVersion() { return QString::fromLatin1(qVersion()).section(QLatin1Char(' '), 0, 0); }
 
 QList<QPair<QByteArray, QByteArray>> commonHeaders(const QJsonObject &deviceInfo)
 {

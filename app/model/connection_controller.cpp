@@ -28,7 +28,7 @@ constexpr int kDurationMinWidth = 8;
 bool isSupported(OsPlatform p)
 {
     return p == OsPlatform::Android || p == OsPlatform::Ios || p == OsPlatform::Macos || p == OsPlatform::Linux
-        || p == OsPlatform::Windows;
+           || p == OsPlatform::Windows;
 }
 
 std::optional<QString> textValue(const QJsonObject &record, const char *key)
@@ -108,10 +108,7 @@ QCoro::Task<> report(HttpClient client, QString path)
     }
 }
 
-QString nodeSegment(const QJsonObject &node)
-{
-    return pathValue(nasnameOf(node).value_or(QLatin1String(kUnknown)));
-}
+QString nodeSegment(const QJsonObject &node) { return pathValue(nasnameOf(node).value_or(QLatin1String(kUnknown))); }
 
 // Reports name the account by e-mail, else the device.
 QString reportingId(const DataModel &m)
@@ -127,7 +124,8 @@ void logConnectionEvent(const DataModel &m, const QString &name)
         return;
     const QJsonObject node = m.selectedItem();
     QVariantMap parameters{{QStringLiteral("method"), QLatin1String(kAnalyticsMethod)}};
-    const std::pair<const char *, const char *> fields[] = {{"nodeip", "nasname"}, {"port", "port"}, {"serverid", "serverid"}};
+    const std::pair<const char *, const char *> fields[] = {
+        {"nodeip", "nasname"}, {"port", "port"}, {"serverid", "serverid"}};
     for (const auto &[parameter, key] : fields) {
         const QJsonValue v = node.value(QLatin1String(key));
         if (!v.isUndefined() && !v.isNull())
@@ -160,7 +158,8 @@ QCoro::Task<> DataModel::toggleVpn()
     const QJsonObject node = selectedItem();
     const QJsonObject user = userInfo();
     const QString username = textValue(node, "username").value_or(textValue(user, "username").value_or(QString()));
-    const QString password = textValue(node, "vpnpassword").value_or(textValue(user, "vpnpassword").value_or(QString()));
+    const QString password =
+        textValue(node, "vpnpassword").value_or(textValue(user, "vpnpassword").value_or(QString()));
     const auto server = nasnameOf(node);
     const bool connect = !isVpnOn();
     // Nothing to connect to; a tunnel that is up can always be taken down.
@@ -170,7 +169,7 @@ QCoro::Task<> DataModel::toggleVpn()
     const QString country = textValue(node.value(QStringLiteral("country")).toObject(), "code")
                                 .value_or(QLatin1String(kDefaultCountryCode));
     const QString name = flavourId() + QStringLiteral(" (") + country + QLatin1Char(' ')
-        + ipMask(server.value_or(QString())) + QLatin1Char(')');
+                         + ipMask(server.value_or(QString())) + QLatin1Char(')');
     logger().debug(QStringList{server.value_or(QStringLiteral("null")), username,
                                plainText(node.value(QStringLiteral("port"))),
                                plainText(node.value(QStringLiteral("serverid")))}
@@ -236,7 +235,8 @@ QCoro::Task<> DataModel::update_zephyxVpnState(std::optional<ZephyxVpnState> sta
     if (now == ZephyxVpnState::error) {
         unattended(ZephyxVpn::disconnect(), QStringLiteral("disconnect failed"));
         co_await report(getDioBase(), QStringLiteral("/logconn/error/") + nodeSegment(selectedItem())
-                                          + QStringLiteral("/?deviceid=") + reportingId(*this) + QStringLiteral("&error=")
+                                          + QStringLiteral("/?deviceid=") + reportingId(*this)
+                                          + QStringLiteral("&error=")
                                           + pathValue(zephyx::textForm(charonErrorState())));
         if (!self)
             co_return;

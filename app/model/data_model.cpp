@@ -1,7 +1,7 @@
 #include "data_model.h"
 
-#include "iso_time.h"
 #include "app_globals.h"
+#include "iso_time.h"
 #include "platform/preference_store.h"
 #include "platform/seams.h"
 
@@ -70,10 +70,7 @@ DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver,
 
 DataModel::~DataModel() = default;
 
-void DataModel::notifyListeners()
-{
-    Q_EMIT listenersNotified();
-}
+void DataModel::notifyListeners() { Q_EMIT listenersNotified(); }
 
 QJsonObject DataModel::readObject(const QString &key, const QJsonObject &fallback) const
 {
@@ -87,10 +84,7 @@ QJsonArray DataModel::readArray(const QString &key) const
     return v.isArray() ? v.toArray() : QJsonArray();
 }
 
-void DataModel::writeJson(const QString &key, const QJsonValue &v)
-{
-    m_preferences->setValue(key, encode(v));
-}
+void DataModel::writeJson(const QString &key, const QJsonValue &v) { m_preferences->setValue(key, encode(v)); }
 
 std::optional<QDateTime> DataModel::readDateTime(const QString &key) const
 {
@@ -100,10 +94,7 @@ std::optional<QDateTime> DataModel::readDateTime(const QString &key) const
     return parseIso(v.toString());
 }
 
-void DataModel::writeDateTime(const QString &key, const QDateTime &t)
-{
-    m_preferences->setValue(key, toIsoLocal(t));
-}
+void DataModel::writeDateTime(const QString &key, const QDateTime &t) { m_preferences->setValue(key, toIsoLocal(t)); }
 
 QJsonObject DataModel::userInfo() const { return readObject(QLatin1String(kUserInfo)); }
 void DataModel::setUserInfo(const QJsonObject &v) { writeJson(QLatin1String(kUserInfo), v); }
@@ -154,7 +145,10 @@ void DataModel::setCharonErrorState(zephyx::CharonErrorState e)
     m_preferences->setValue(QLatin1String(kCharonErrorState), zephyx::textForm(e));
 }
 
-std::optional<QDateTime> DataModel::lasttimeConnected() const { return readDateTime(QLatin1String(kLasttimeConnected)); }
+std::optional<QDateTime> DataModel::lasttimeConnected() const
+{
+    return readDateTime(QLatin1String(kLasttimeConnected));
+}
 void DataModel::setLasttimeConnected(const QDateTime &t) { writeDateTime(QLatin1String(kLasttimeConnected), t); }
 
 QDateTime DataModel::lasttimeSend() const { return readDateTime(QLatin1String(kLasttimeSend)).value_or(seams::now()); }

@@ -33,10 +33,10 @@ QCoro::Task<> overlayLinux(QJsonObject &rec, const DeviceFacts &f)
     rec[QStringLiteral("platformsdkver")] = os.value(QStringLiteral("VERSION_ID"));
     rec[QStringLiteral("model")] = os.value(QStringLiteral("VERSION_CODENAME"));
     rec[QStringLiteral("manufacturer")] = os.value(QStringLiteral("PRETTY_NAME"));
-    const CommandResult r = co_await seams::commandRunner().run(
-        QStringLiteral("sh"), shellArguments(kHypervisorCommand));
-    rec[QStringLiteral("devicetype")] = QString::fromUtf8(r.stdOut).contains(QLatin1String("hypervisor"))
-        ? QStringLiteral("V") : QStringLiteral("P");
+    const CommandResult r =
+        co_await seams::commandRunner().run(QStringLiteral("sh"), shellArguments(kHypervisorCommand));
+    rec[QStringLiteral("devicetype")] =
+        QString::fromUtf8(r.stdOut).contains(QLatin1String("hypervisor")) ? QStringLiteral("V") : QStringLiteral("P");
 }
 
 QCoro::Task<> overlayWindows(QJsonObject &rec, const DeviceFacts &f)
@@ -47,12 +47,12 @@ QCoro::Task<> overlayWindows(QJsonObject &rec, const DeviceFacts &f)
     rec[QStringLiteral("deviceid")] = id.left(kWindowsDeviceIdMax);
     rec[QStringLiteral("platformversion")] = QString::number(w.majorVersion);
     rec[QStringLiteral("fingerprint")] = f.osVersion + QStringLiteral(" | ") + w.displayVersion + QStringLiteral(" | ")
-        + w.buildLab + QStringLiteral(" | ") + w.installDate;
+                                         + w.buildLab + QStringLiteral(" | ") + w.installDate;
     const auto props = co_await getdinfo_win32();
     rec[QStringLiteral("manufacturer")] = props.value(QStringLiteral("Manufacturer"));
     rec[QStringLiteral("model")] = props.value(QStringLiteral("Model"));
-    const auto model = props.contains(QStringLiteral("Model")) ? std::optional(props.value(QStringLiteral("Model")))
-                                                                : std::nullopt;
+    const auto model =
+        props.contains(QStringLiteral("Model")) ? std::optional(props.value(QStringLiteral("Model"))) : std::nullopt;
     rec[QStringLiteral("devicetype")] = is_virtual_machine(model) ? QStringLiteral("V") : QStringLiteral("P");
 }
 
@@ -117,9 +117,9 @@ QCoro::Task<QJsonObject> getdinfo()
     const bool ios = p == OsPlatform::Ios;
     const QString osName = osNameOf(p);
     const PackageInfo &pkg = globals().packageInfo;
-    const QString deviceid = p == OsPlatform::Macos ? f.macosInfo.systemGuid
-        : p == OsPlatform::Linux                    ? f.linuxInfo.machineId
-                                                    : QLatin1String(kDefaultDeviceId);
+    const QString deviceid = p == OsPlatform::Macos   ? f.macosInfo.systemGuid
+                             : p == OsPlatform::Linux ? f.linuxInfo.machineId
+                                                      : QLatin1String(kDefaultDeviceId);
     const QString memoryMb = QString::number(f.memoryBytes / kBytesPerKiB / kBytesPerKiB);
 
     QJsonObject rec;
@@ -140,14 +140,16 @@ QCoro::Task<QJsonObject> getdinfo()
     rec[QStringLiteral("model")] = f.hardwareModel.isEmpty() ? f.osVersion : f.hardwareModel;
     rec[QStringLiteral("product")] = ios ? QString()
                                          : osName + QStringLiteral(" (") + QString::number(f.processorCount)
-            + QStringLiteral("CPUs, ") + QString::number(f.memoryBytes / kBytesPerMiB) + QStringLiteral("MB)");
+                                               + QStringLiteral("CPUs, ")
+                                               + QString::number(f.memoryBytes / kBytesPerMiB) + QStringLiteral("MB)");
     rec[QStringLiteral("fingerprint")] = QStringLiteral("Macos Chrome/168");
     rec[QStringLiteral("devicetype")] = QStringLiteral("V");
     rec[QStringLiteral("machine")] = ios ? QString() : f.kernelArch + QLatin1Char(' ') + f.cpuModel;
     rec[QStringLiteral("lang")] = f.localeName;
     rec[QStringLiteral("country")] = currentCountryCode(f.countryCode);
     rec[QStringLiteral("memory")] = ios ? QStringLiteral("0") : memoryMb;
-    rec[QStringLiteral("disk")] = (ios || p == OsPlatform::Android) ? QString::number(f.diskMegabytes) : QStringLiteral("0");
+    rec[QStringLiteral("disk")] =
+        (ios || p == OsPlatform::Android) ? QString::number(f.diskMegabytes) : QStringLiteral("0");
     rec[QStringLiteral("screen")] = screensizestr();
 
     switch (p) {

@@ -19,8 +19,7 @@ QStringList powershellArguments() { return {QStringLiteral("-Command"), QLatin1S
 
 QCoro::Task<QMap<QString, QString>> getdinfo_win32()
 {
-    const CommandResult r = co_await seams::commandRunner().run(
-        QStringLiteral("powershell"), powershellArguments());
+    const CommandResult r = co_await seams::commandRunner().run(QStringLiteral("powershell"), powershellArguments());
     co_return parseWin32Properties(QString::fromUtf8(r.stdOut));
 }
 
@@ -37,8 +36,8 @@ QMap<QString, QString> parseWin32Properties(const QString &output)
 
 QCoro::Task<QMap<QString, QString>> getdinfo_macos()
 {
-    const CommandResult r = co_await seams::commandRunner().run(
-        QStringLiteral("sh"), shellArguments(kMacosProbeCommand));
+    const CommandResult r =
+        co_await seams::commandRunner().run(QStringLiteral("sh"), shellArguments(kMacosProbeCommand));
     co_return parseMacosProbe(QString::fromUtf8(r.stdOut));
 }
 

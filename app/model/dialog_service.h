@@ -25,8 +25,8 @@ struct TextInputRequest {
     QString title;
     QString message;
     QString hint;
-    QString pattern;      // empty: every text is accepted
-    QString invalidText;  // shown while the text does not match
+    QString pattern;     // empty: every text is accepted
+    QString invalidText; // shown while the text does not match
     QString okLabel;
     QString cancelLabel;
     bool systemStyle = false; // iOS and macOS: the system's dialog look

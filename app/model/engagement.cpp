@@ -50,9 +50,9 @@ QString url_terms_of_service() { return setting("product_website") + QStringLite
 QString feedbackMailUrl()
 {
     return QStringLiteral("mailto:") + setting("feedback_email") + QStringLiteral("?subject=Quarnix VPN FeedBack&body=")
-        + QStringList{QStringLiteral("Hello Developer Team:"), QStringLiteral("Good Job!"),
-                      QStringLiteral("And I want a new feature ...")}
-              .join(QLatin1Char('\n'));
+           + QStringList{QStringLiteral("Hello Developer Team:"), QStringLiteral("Good Job!"),
+                         QStringLiteral("And I want a new feature ...")}
+                 .join(QLatin1Char('\n'));
 }
 
 QCoro::Task<> privacy_policy() { co_await urlLauncher().launch(url_privacy_policy()); }
@@ -98,7 +98,8 @@ QCoro::Task<> shareApp(DataModel &model, QRect origin)
     }
     const QString url = appStoreUrl(model);
     if (url.isEmpty()) {
-        logger().warning(QStringLiteral("no store page for ") + engagementApplicationId(model) + QStringLiteral(", nothing to share"));
+        logger().warning(QStringLiteral("no store page for ") + engagementApplicationId(model)
+                         + QStringLiteral(", nothing to share"));
         co_return;
     }
     sendUsageReport(model, QStringLiteral("/logshare/") + pathValue(model.flavourId()) + QLatin1Char('/')
@@ -123,7 +124,8 @@ QCoro::Task<> rateApp(DataModel &model)
     const qint64 sinceMs = time2rate.msecsTo(now);
     const bool due = sinceMs > 0 && sinceMs / kMsPerDay > kRateDueDays;
     const OsPlatform platform = seams::platform();
-    const bool phoneOrMac = platform == OsPlatform::Ios || platform == OsPlatform::Macos || platform == OsPlatform::Android;
+    const bool phoneOrMac =
+        platform == OsPlatform::Ios || platform == OsPlatform::Macos || platform == OsPlatform::Android;
     const QString appId = engagementApplicationId(model);
 
     bool reviewed = false;
@@ -133,10 +135,11 @@ QCoro::Task<> rateApp(DataModel &model)
     if (promptAvailable) {
         if (!self)
             co_return;
-        logAnalyticsEvent(model, QStringLiteral("rate_review"),
-                          {{QStringLiteral("method"), QLatin1String(kInAppReviewMethod)}, {QStringLiteral("value"), appId}});
-        sendUsageReport(model, QStringLiteral("/lograte/inappreview/") + pathValue(appId) + QStringLiteral("/?deviceid=")
-                                   + pathValue(reportingId(model)));
+        logAnalyticsEvent(
+            model, QStringLiteral("rate_review"),
+            {{QStringLiteral("method"), QLatin1String(kInAppReviewMethod)}, {QStringLiteral("value"), appId}});
+        sendUsageReport(model, QStringLiteral("/lograte/inappreview/") + pathValue(appId)
+                                   + QStringLiteral("/?deviceid=") + pathValue(reportingId(model)));
         co_await reviewPrompt().requestReview();
         reviewed = true;
     }
@@ -149,8 +152,8 @@ QCoro::Task<> rateApp(DataModel &model)
         } else {
             logAnalyticsEvent(model, QStringLiteral("rate_review"),
                               {{QStringLiteral("method"), QStringLiteral("launch")}, {QStringLiteral("value"), appId}});
-            sendUsageReport(model, QStringLiteral("/lograte/appstore/") + pathValue(appId) + QStringLiteral("/?deviceid=")
-                                       + pathValue(reportingId(model)));
+            sendUsageReport(model, QStringLiteral("/lograte/appstore/") + pathValue(appId)
+                                       + QStringLiteral("/?deviceid=") + pathValue(reportingId(model)));
             co_await urlLauncher().launch(url);
         }
     }

@@ -31,9 +31,8 @@ QByteArray hmacSha256(const QByteArray &key, const QByteArray &data)
 {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int outLength = 0;
-    if (!HMAC(EVP_sha256(), key.constData(), key.size(),
-              reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()),
-              out, &outLength))
+    if (!HMAC(EVP_sha256(), key.constData(), key.size(), reinterpret_cast<const unsigned char *>(data.constData()),
+              size_t(data.size()), out, &outLength))
         throw EnvelopeError("HMAC-SHA256 failed");
     return QByteArray(reinterpret_cast<const char *>(out), int(outLength));
 }
@@ -53,8 +52,8 @@ QByteArray aesCbc(bool encrypt, const QByteArray &key, const QByteArray &iv, con
     int written = 0;
     int last = 0;
     auto *o = reinterpret_cast<unsigned char *>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &written,
-                         reinterpret_cast<const unsigned char *>(in.constData()), in.size()) != 1)
+    if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char *>(in.constData()), in.size())
+        != 1)
         throw EnvelopeError("cipher failed");
     if (EVP_CipherFinal_ex(ctx.get(), o + written, &last) != 1)
         throw EnvelopeError(encrypt ? "cipher failed" : "bad padding");
@@ -64,7 +63,8 @@ QByteArray aesCbc(bool encrypt, const QByteArray &key, const QByteArray &iv, con
 } // namespace
 
 Envelope::Envelope(QByteArray secret, QList<QPair<int, int>> swaps)
-    : m_secret(std::move(secret)), m_swaps(std::move(swaps))
+    : m_secret(std::move(secret))
+    , m_swaps(std::move(swaps))
 {
     if (m_secret.size() != kKeyLength)
         throw std::invalid_argument("the shared secret must be 32 bytes");
@@ -79,10 +79,7 @@ Envelope Envelope::fromSettings()
     return Envelope(s.sharedSecret().toUtf8(), s.envelopeSwaps());
 }
 
-QJsonObject Envelope::seal(const QJsonObject &body) const
-{
-    return seal(body, randomString().toLatin1());
-}
+QJsonObject Envelope::seal(const QJsonObject &body) const { return seal(body, randomString().toLatin1()); }
 
 QJsonObject Envelope::seal(const QJsonObject &body, const QByteArray &iv) const
 {
@@ -109,8 +106,7 @@ Envelope::Opened Envelope::open(const QJsonObject &body) const
     for (QChar c : text)
         if (c.unicode() > 0x7f)
             throw EnvelopeError("encryptdata is not Base64");
-    const auto decoded = QByteArray::fromBase64Encoding(
-        text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         throw EnvelopeError("encryptdata is not Base64");
     const QByteArray &bytes = *decoded;

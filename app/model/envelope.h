@@ -40,7 +40,7 @@ public:
     QJsonObject seal(const QJsonObject &body, const QByteArray &iv) const;
 
     struct Opened {
-        QJsonObject object;  // the opened body, the body itself, or {"err": -1}
+        QJsonObject object; // the opened body, the body itself, or {"err": -1}
         bool macMismatch = false;
         QByteArray computedMac;
         QByteArray receivedMac;

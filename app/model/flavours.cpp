@@ -7,8 +7,10 @@ namespace qx {
 namespace {
 constexpr quint32 kSwatchBase = 0xFFFAFAFAu;
 constexpr quint32 kLightBlue900 = 0xFF01579Bu;
-const QStringList kFitnessFlavours{QStringLiteral("quarnixvpn"), QStringLiteral("bellothvpn"), QStringLiteral("driskelvpn")};
-const QStringList kKavrinFlavours{QStringLiteral("fennoxvpn"), QStringLiteral("joltrinvpn"), QStringLiteral("marvushvpn")};
+const QStringList kFitnessFlavours{QStringLiteral("quarnixvpn"), QStringLiteral("bellothvpn"),
+                                   QStringLiteral("driskelvpn")};
+const QStringList kKavrinFlavours{QStringLiteral("fennoxvpn"), QStringLiteral("joltrinvpn"),
+                                  QStringLiteral("marvushvpn")};
 const QStringList kExampleFlavours{QStringLiteral("pellacorvpn"), QStringLiteral("vpnsorvane")};
 } // namespace
 

@@ -13,8 +13,8 @@ QString homeSkinName(HomeSkin skin); // the view's name, e.g. "FitnessApp"
 // the swatch built around 0xFFFAFAFA.
 struct ColourScheme {
     bool lightBlue = false;
-    quint32 primary = 0;      // ARGB; the explicit primary or the swatch's 500
-    quint32 swatchBase = 0;   // the swatch's base colour
+    quint32 primary = 0;    // ARGB; the explicit primary or the swatch's 500
+    quint32 swatchBase = 0; // the swatch's base colour
 };
 ColourScheme colourSchemeFor(const QString &flavourId);
 

@@ -47,7 +47,7 @@ bool errorCarriesAnswer(QNetworkReply::NetworkError e)
 {
     const int code = int(e);
     return e == QNetworkReply::NoError || (code >= 201 && code <= 299)
-        || e == QNetworkReply::ProtocolInvalidOperationError || (code >= 401 && code <= 499);
+           || e == QNetworkReply::ProtocolInvalidOperationError || (code >= 401 && code <= 499);
 }
 
 // Arms the connect timer now and the receive timer once the request is on
@@ -120,7 +120,8 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
 {
     const QUrl url(o.baseUrl + req.path, QUrl::StrictMode);
     if (!url.isValid() || req.path.contains(QLatin1Char('#')))
-        throw HttpFailure(HttpFailureKind::unknown, QStringLiteral("invalid request URL: ") + url.errorString(), req.path);
+        throw HttpFailure(HttpFailureKind::unknown, QStringLiteral("invalid request URL: ") + url.errorString(),
+                          req.path);
     QNetworkReply *reply = start(o, req, url);
     const auto w = watch(reply, o.timeouts);
     ++g_inFlight;
@@ -138,8 +139,7 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (w->timedOut) {
-        const int ms = *w->timedOut == HttpFailureKind::connectionTimeout ? o.timeouts.connectMs
-                                                                          : o.timeouts.receiveMs;
+        const int ms = *w->timedOut == HttpFailureKind::connectionTimeout ? o.timeouts.connectMs : o.timeouts.receiveMs;
         throw HttpFailure(*w->timedOut,
                           QStringLiteral("no %1 within %2 ms: %3")
                               .arg(*w->timedOut == HttpFailureKind::connectionTimeout ? QStringLiteral("connection")
@@ -149,11 +149,11 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
                           req.path);
     }
     if (w->tooLarge)
-        throw HttpFailure(HttpFailureKind::unknown,
-                          QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes), req.path);
+        throw HttpFailure(HttpFailureKind::unknown, QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes),
+                          req.path);
     if (!status.isValid() || !errorCarriesAnswer(reply->error())) {
         const auto kind = reply->error() == QNetworkReply::OperationCanceledError ? HttpFailureKind::cancel
-            : reply->error() == QNetworkReply::TimeoutError                       ? HttpFailureKind::receiveTimeout
+                          : reply->error() == QNetworkReply::TimeoutError         ? HttpFailureKind::receiveTimeout
                                                                                   : HttpFailureKind::connectionError;
         throw HttpFailure(kind, reply->errorString(), req.path);
     }

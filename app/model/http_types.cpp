@@ -54,9 +54,6 @@ QJsonValue decodeAnswerBody(const QByteArray &contentType, const QByteArray &bod
     return QString::fromUtf8(body);
 }
 
-QString pathValue(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
+QString pathValue(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
 } // namespace qx

@@ -5,10 +5,7 @@
 
 namespace qx {
 
-QString toIsoLocal(const QDateTime &t)
-{
-    return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
+QString toIsoLocal(const QDateTime &t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
 
 std::optional<QDateTime> parseIso(const QString &text)
 {

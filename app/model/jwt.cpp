@@ -17,8 +17,8 @@ std::optional<QJsonObject> jwtPayload(const QString &token)
     QByteArray middle = parts.at(1).toLatin1();
     while (middle.size() % 4 != 0)
         middle.append('=');
-    const auto decoded = QByteArray::fromBase64Encoding(
-        middle, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(middle, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     const QJsonDocument doc = QJsonDocument::fromJson(*decoded);
@@ -44,9 +44,6 @@ bool jwtExpired(const QString &token, const QDateTime &now)
     return expiry && now > *expiry;
 }
 
-qint64 wholeHoursBetween(const QDateTime &from, const QDateTime &to)
-{
-    return from.secsTo(to) / kSecondsPerHour;
-}
+qint64 wholeHoursBetween(const QDateTime &from, const QDateTime &to) { return from.secsTo(to) / kSecondsPerHour; }
 
 } // namespace qx

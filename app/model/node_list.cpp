@@ -28,9 +28,9 @@ LatencyProbeFactory &probeFactory()
 // The records of one refresh. Probe reports write into them while the
 // refresh waits, and keep doing so after it has stored them, unseen.
 struct RefreshRound {
-    QList<QJsonObject> nodes;           // response order
-    QHash<QString, QList<int>> probed;  // address -> allowed records
-    std::optional<int> firstAnswer;     // the record that answered first
+    QList<QJsonObject> nodes;          // response order
+    QHash<QString, QList<int>> probed; // address -> allowed records
+    std::optional<int> firstAnswer;    // the record that answered first
 };
 
 void setPing(RefreshRound &round, const QString &address, qint64 pingms)
@@ -138,7 +138,8 @@ QCoro::Task<> DataModel::update_nodeList()
 {
     const QPointer<DataModel> self(this);
     const QJsonValue id = deviceInfo().value(QStringLiteral("deviceid"));
-    const QString path = QLatin1String(kNodeGroupPath) + pathValue(id.isString() ? id.toString() : QStringLiteral("null"));
+    const QString path =
+        QLatin1String(kNodeGroupPath) + pathValue(id.isString() ? id.toString() : QStringLiteral("null"));
     HttpResponse r;
     try {
         r = co_await getDio().get(path);
@@ -194,13 +195,14 @@ QCoro::Task<> DataModel::update_nodeList()
     const QJsonObject selection = selectedItem();
     const auto selected = nasnameOf(selection);
     const QString skip = QStringLiteral("no email or selectedItem ") + selected.value_or(QString())
-        + QStringLiteral(" isAllowConect, skip set");
+                         + QStringLiteral(" isAllowConect, skip set");
     if (!userInfo().contains(QStringLiteral("email"))) {
         logger().debug(skip);
         co_return;
     }
-    const bool offered = selected && std::any_of(round->nodes.cbegin(), round->nodes.cend(),
-                                                 [&](const QJsonObject &n) { return nasnameOf(n) == selected; });
+    const bool offered = selected && std::any_of(round->nodes.cbegin(), round->nodes.cend(), [&](const QJsonObject &n) {
+                             return nasnameOf(n) == selected;
+                         });
     if (offered && isAllowConect(selection)) {
         logger().debug(skip);
         co_return;

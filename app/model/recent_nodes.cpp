@@ -29,16 +29,13 @@ void DataModel::insert_nodeLatest(const QJsonObject &node)
     setNodeLatest(list);
 }
 
-QString DataModel::selectedIPMask() const
-{
-    return ipMask(nasnameOf(selectedItem()).value_or(QString()));
-}
+QString DataModel::selectedIPMask() const { return ipMask(nasnameOf(selectedItem()).value_or(QString())); }
 
 QString DataModel::selectedLocation() const
 {
     const QJsonObject node = selectedItem();
     return textOf(node.value(QStringLiteral("country")).toObject(), QStringLiteral("name")) + QLatin1Char(' ')
-        + textOf(node, QStringLiteral("city"));
+           + textOf(node, QStringLiteral("city"));
 }
 
 } // namespace qx

@@ -17,10 +17,7 @@ constexpr auto kUserInfoPath = "/user/?deviceid=";
 constexpr auto kIPInfoPath = "/geoip2/";
 
 // ensureAuth() wrapped so that it joins a group of tasks without a result.
-QCoro::Task<> checkToken(DataModel *model)
-{
-    co_await model->ensureAuth();
-}
+QCoro::Task<> checkToken(DataModel *model) { co_await model->ensureAuth(); }
 
 // The answer {"err": -1} stands for an envelope whose MAC did not match: it
 // carries no record and must not replace one.
@@ -81,7 +78,8 @@ QCoro::Task<> DataModel::update_userInfo(bool force)
     }
 
     const QJsonValue id = deviceInfo().value(QStringLiteral("deviceid"));
-    const QString path = QLatin1String(kUserInfoPath) + pathValue(id.isString() ? id.toString() : QStringLiteral("null"));
+    const QString path =
+        QLatin1String(kUserInfoPath) + pathValue(id.isString() ? id.toString() : QStringLiteral("null"));
     try {
         const HttpResponse r = co_await getDio().get(path);
         if (!self)
@@ -94,8 +92,8 @@ QCoro::Task<> DataModel::update_userInfo(bool force)
                 record.insert(it.key(), it.value());
             setUserInfo(record);
         } else if (r.isSuccess()) {
-            logger().warning(QVariantList{QStringLiteral("update_userInfo answer is not a user record"), r.path,
-                                          r.statusCode});
+            logger().warning(
+                QVariantList{QStringLiteral("update_userInfo answer is not a user record"), r.path, r.statusCode});
         } else {
             logger().error(QVariantList{QStringLiteral("update_userInfo failed"), r.statusCode});
             if (r.statusCode == 401 || r.statusCode == 426)
@@ -123,8 +121,8 @@ QCoro::Task<> DataModel::update_IPInfo()
             if (r.isObject() && !isRefusedEnvelope(r.data.toObject()))
                 setIPInfo(r.data.toObject());
             else
-                logger().warning(QVariantList{QStringLiteral("update_IPInfo answer is not an object"), r.path,
-                                              r.statusCode});
+                logger().warning(
+                    QVariantList{QStringLiteral("update_IPInfo answer is not an object"), r.path, r.statusCode});
         } else {
             logger().error(QVariantList{QStringLiteral("update_IPInfo failed"), r.statusCode});
         }

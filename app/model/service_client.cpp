@@ -4,9 +4,9 @@
 #include "data_model.h"
 
 #include "common_headers.h"
-#include "service_steps.h"
 #include "logger/logger.h"
 #include "platform/seams.h"
+#include "service_steps.h"
 #include "startup_info.h"
 
 #include <QPointer>
@@ -58,18 +58,16 @@ QCoro::Task<> serviceErrorStep(QPointer<DataModel> model, HttpFailure failure)
     case HttpFailureKind::sendTimeout:
     case HttpFailureKind::receiveTimeout:
     case HttpFailureKind::connectionError:
-    case HttpFailureKind::unknown:
-        logger().error(failure.logEntry());
-        co_return;
+    case HttpFailureKind::unknown: logger().error(failure.logEntry()); co_return;
     case HttpFailureKind::badResponse:
-    case HttpFailureKind::cancel:
-        break;
+    case HttpFailureKind::cancel: break;
     }
     if (!model)
         co_return;
     const QJsonValue id = model->deviceInfo().value(QStringLiteral("deviceid"));
-    const QString path = QLatin1String(kFailureReportPath) + pathValue(id.isString() ? id.toString() : QStringLiteral("unknown"))
-        + QStringLiteral("&catch=") + pathValue(QString::fromUtf8(failure.what()));
+    const QString path = QLatin1String(kFailureReportPath)
+                         + pathValue(id.isString() ? id.toString() : QStringLiteral("unknown"))
+                         + QStringLiteral("&catch=") + pathValue(QString::fromUtf8(failure.what()));
     try {
         co_await model->getDioBase().get(path);
     } catch (...) {

@@ -45,7 +45,7 @@ QString bodyTextForm(const QJsonValue &body)
 QString resperr(std::optional<int> statusCode, const QJsonValue &body)
 {
     QString text = QLatin1Char('(') + (statusCode ? QString::number(*statusCode) : QStringLiteral("null"))
-        + QStringLiteral(") : ") + bodyTextForm(body);
+                   + QStringLiteral(") : ") + bodyTextForm(body);
     text.replace(QStringLiteral("__all__:"), QStringLiteral("all:"));
     for (const char *framing : {"non_field_errors:", "[", "]", "{", "}"})
         text.remove(QLatin1String(framing));

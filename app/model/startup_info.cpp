@@ -18,12 +18,12 @@ constexpr qint64 kBytesPerMiB = 1048576;
 QString systemInfoLine(const SystemInfo &i)
 {
     QString line = QStringLiteral("main():") + QString::number(i.pid) + QStringLiteral(" is running. OS: ")
-        + i.platformName + QLatin1Char(' ') + i.platformVersion + QStringLiteral(" (") + QString::number(i.processors)
-        + QStringLiteral(" CPUs), locale: ") + i.localeName + QStringLiteral(", screen: ") + i.screen
-        + QLatin1Char('.');
+                   + i.platformName + QLatin1Char(' ') + i.platformVersion + QStringLiteral(" (")
+                   + QString::number(i.processors) + QStringLiteral(" CPUs), locale: ") + i.localeName
+                   + QStringLiteral(", screen: ") + i.screen + QLatin1Char('.');
     if (!i.ios)
         line += QLatin1Char(' ') + QString::number(i.systemProcessors) + QStringLiteral(" cpu, ")
-            + QString::number(i.memoryBytes / kBytesPerMiB) + QStringLiteral(" MB.");
+                + QString::number(i.memoryBytes / kBytesPerMiB) + QStringLiteral(" MB.");
     return line;
 }
 
@@ -42,14 +42,8 @@ SystemInfo currentSystemInfo()
     return i;
 }
 
-QString serviceRootUrl()
-{
-    return QStringLiteral("https://") + seams::buildSettings().serviceHost();
-}
+QString serviceRootUrl() { return QStringLiteral("https://") + seams::buildSettings().serviceHost(); }
 
-QString serviceBaseUrl()
-{
-    return serviceRootUrl() + QStringLiteral("/api");
-}
+QString serviceBaseUrl() { return serviceRootUrl() + QStringLiteral("/api"); }
 
 } // namespace qx

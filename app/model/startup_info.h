@@ -7,7 +7,7 @@ namespace qx {
 // What the start-up's system-information line is made of.
 struct SystemInfo {
     qint64 pid = 0;
-    QString platformName;     // android, ios, linux, macos, windows
+    QString platformName; // android, ios, linux, macos, windows
     QString platformVersion;
     int processors = 0;
     QString localeName;       // e.g. en_US

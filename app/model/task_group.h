@@ -10,8 +10,7 @@ namespace qx {
 // Waits for tasks that were started together (a task starts when it is
 // created, so create them in the order they should start). Every task runs
 // to its end; afterwards the first failure, in the order given, is thrown.
-template <typename... Tasks>
-QCoro::Task<> awaitAll(Tasks... tasks)
+template <typename... Tasks> QCoro::Task<> awaitAll(Tasks... tasks)
 {
     std::vector<QCoro::Task<>> list;
     (list.push_back(std::move(tasks)), ...);

@@ -25,10 +25,7 @@ std::optional<QString> storedToken(const QJsonObject &pair, const char *key)
     return std::nullopt;
 }
 
-QString localText(const QDateTime &t)
-{
-    return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-}
+QString localText(const QDateTime &t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
 } // namespace
 
 QCoro::Task<bool> DataModel::ensureAuth()
@@ -90,8 +87,8 @@ QCoro::Task<bool> DataModel::update_accessToken()
         const QJsonValue access = r.isObject() ? r.data.toObject().value(QStringLiteral("access")) : QJsonValue();
         if (!access.isString() || access.toString().isEmpty()) {
             // An answer without a new token must not wipe the one we have.
-            logger().warning(QVariantList{QStringLiteral("token refresh answer has no access token"), r.path,
-                                          r.statusCode});
+            logger().warning(
+                QVariantList{QStringLiteral("token refresh answer has no access token"), r.path, r.statusCode});
             co_return true;
         }
         QJsonObject pair = userJWT();

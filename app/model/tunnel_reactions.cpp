@@ -30,9 +30,21 @@ public:
 
 class NoEngagement final : public EngagementLayer {
 public:
-    QCoro::Task<> rateApp() override { logger().info(QStringLiteral("no engagement layer: rateApp")); co_return; }
-    QCoro::Task<> shareApp() override { logger().info(QStringLiteral("no engagement layer: shareApp")); co_return; }
-    QCoro::Task<> referCode() override { logger().info(QStringLiteral("no engagement layer: referCode")); co_return; }
+    QCoro::Task<> rateApp() override
+    {
+        logger().info(QStringLiteral("no engagement layer: rateApp"));
+        co_return;
+    }
+    QCoro::Task<> shareApp() override
+    {
+        logger().info(QStringLiteral("no engagement layer: shareApp"));
+        co_return;
+    }
+    QCoro::Task<> referCode() override
+    {
+        logger().info(QStringLiteral("no engagement layer: referCode"));
+        co_return;
+    }
     void showInterstitial() override { logger().info(QStringLiteral("no engagement layer: showInterstitial")); }
 };
 
@@ -90,9 +102,10 @@ void TunnelReactions::attach()
 QString TunnelReactions::eventLine(const DataModel &model, ZephyxVpnState state)
 {
     return QStringLiteral("ZephyxVpn Event ") + zephyx::textForm(state) + QStringLiteral(". dm.isVIP=")
-        + boolText(model._serviceType() == QLatin1String("VIP")) + QStringLiteral(" dm.showAds=") + boolText(model.showAds)
-        + QStringLiteral(" isAuthShow=") + boolText(globals().isAuthShow) + QStringLiteral(" time2rate=")
-        + model.time2rate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral(".");
+           + boolText(model._serviceType() == QLatin1String("VIP")) + QStringLiteral(" dm.showAds=")
+           + boolText(model.showAds) + QStringLiteral(" isAuthShow=") + boolText(globals().isAuthShow)
+           + QStringLiteral(" time2rate=") + model.time2rate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+           + QStringLiteral(".");
 }
 
 QCoro::Task<> TunnelReactions::react(ZephyxVpnState state)

@@ -19,10 +19,7 @@ QCoro::Task<> getAndForget(HttpClient client, QString path)
 }
 } // namespace
 
-void sendUsageReport(DataModel &model, const QString &path)
-{
-    getAndForget(model.getDioBase(), path);
-}
+void sendUsageReport(DataModel &model, const QString &path) { getAndForget(model.getDioBase(), path); }
 
 void logAnalyticsEvent(DataModel &model, const QString &name, const QVariantMap &parameters)
 {

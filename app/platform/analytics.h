@@ -23,7 +23,10 @@ public:
         QString name;
         QVariantMap parameters;
     };
-    void logEvent(const QString &name, const QVariantMap &parameters = {}) override { m_events.append({name, parameters}); }
+    void logEvent(const QString &name, const QVariantMap &parameters = {}) override
+    {
+        m_events.append({name, parameters});
+    }
     void logAppOpen() override { m_events.append({QStringLiteral("app_open"), {}}); }
     void setCurrentScreen(const QString &screenName, const QString &screenClass) override
     {

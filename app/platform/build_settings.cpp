@@ -91,8 +91,7 @@ BuildSettings BuildSettings::load(const QString &overridePath)
     QJsonParseError perr;
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &perr);
     if (perr.error != QJsonParseError::NoError || !doc.isObject()) {
-        logger().error(QStringLiteral("Ignoring %1: not a JSON object (%2)")
-                           .arg(overridePath, perr.errorString()));
+        logger().error(QStringLiteral("Ignoring %1: not a JSON object (%2)").arg(overridePath, perr.errorString()));
         return defaults();
     }
     QString problem;
@@ -102,15 +101,9 @@ BuildSettings BuildSettings::load(const QString &overridePath)
     return s;
 }
 
-QString BuildSettings::string(const QString &key) const
-{
-    return m_values.value(key).toString();
-}
+QString BuildSettings::string(const QString &key) const { return m_values.value(key).toString(); }
 
-QJsonObject BuildSettings::object(const QString &key) const
-{
-    return m_values.value(key).toObject();
-}
+QJsonObject BuildSettings::object(const QString &key) const { return m_values.value(key).toObject(); }
 
 QList<QPair<int, int>> BuildSettings::envelopeSwaps() const
 {

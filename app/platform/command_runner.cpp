@@ -1,10 +1,10 @@
 #include "command_runner.h"
 
-#include <QPointer>
-#include <QProcess>
 #include <QCoroProcess>
 #include <QCoroSignal>
 #include <QCoroTimer>
+#include <QPointer>
+#include <QProcess>
 
 #include <memory>
 

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QString>
 #include <QStringList>
-#include <QCoroTask>
 
 #include <functional>
 
 namespace qx {
 
 struct CommandResult {
-    bool started = false;  // false when the program could not be started at all
-    int exitCode = -1;     // -1 when the program did not exit normally
+    bool started = false; // false when the program could not be started at all
+    int exitCode = -1;    // -1 when the program did not exit normally
     QByteArray stdOut;
     QByteArray stdErr;
 };
@@ -39,7 +39,10 @@ public:
     };
     using Handler = std::function<CommandResult(const QString &, const QStringList &)>;
 
-    explicit FakeCommandRunner(Handler handler = {}) : m_handler(std::move(handler)) {}
+    explicit FakeCommandRunner(Handler handler = {})
+        : m_handler(std::move(handler))
+    {
+    }
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     const QList<Call> &calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }

@@ -19,10 +19,7 @@ std::optional<QString> DeviceInformation::keychainRead(const QString &key)
 
 void DeviceInformation::keychainWrite(const QString &key, const QString &value) { m_keychain.insert(key, value); }
 
-QCoro::Task<DeviceFacts> StaticDeviceInformation::read()
-{
-    co_return m_facts;
-}
+QCoro::Task<DeviceFacts> StaticDeviceInformation::read() { co_return m_facts; }
 
 DeviceInformation &deviceInformation()
 {

@@ -44,7 +44,7 @@ struct DeviceFacts {
         QString installDate;
     } windowsInfo;
     struct Android {
-        QString androidId; // empty when the platform refuses it
+        QString androidId;            // empty when the platform refuses it
         QMap<QString, QString> build; // host, release, sdk, brand, manufacturer, product, fingerprint, device
         bool physicalDevice = true;
     } androidInfo;
@@ -82,7 +82,10 @@ public:
 // Fixed facts, for tests and demonstrations of the other platforms.
 class StaticDeviceInformation final : public DeviceInformation {
 public:
-    explicit StaticDeviceInformation(DeviceFacts facts) : m_facts(std::move(facts)) {}
+    explicit StaticDeviceInformation(DeviceFacts facts)
+        : m_facts(std::move(facts))
+    {
+    }
     void setFacts(DeviceFacts facts) { m_facts = std::move(facts); }
     QCoro::Task<DeviceFacts> read() override;
 

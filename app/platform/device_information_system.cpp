@@ -58,12 +58,13 @@ QCoro::Task<DeviceFacts> SystemDeviceInformation::read()
     f.memoryBytes = physicalMemoryBytes();
     f.osVersion = QSysInfo::prettyProductName();
 
-    struct utsname u {};
+    struct utsname u { };
     if (::uname(&u) == 0) {
         f.kernelName = QString::fromLocal8Bit(u.sysname);
         f.kernelVersion = QString::fromLocal8Bit(u.release);
         f.kernelArch = QString::fromLocal8Bit(u.machine);
-        f.osVersion = f.kernelName + QLatin1Char(' ') + f.kernelVersion + QLatin1Char(' ') + QString::fromLocal8Bit(u.version);
+        f.osVersion =
+            f.kernelName + QLatin1Char(' ') + f.kernelVersion + QLatin1Char(' ') + QString::fromLocal8Bit(u.version);
     }
 
     const CpuInfo cpu = parseCpuInfo(readSystemFile(QStringLiteral("/proc/cpuinfo")));
@@ -73,7 +74,8 @@ QCoro::Task<DeviceFacts> SystemDeviceInformation::read()
     if (const qint64 mem = parseMemTotal(readSystemFile(QStringLiteral("/proc/meminfo"))); mem > 0)
         f.memoryBytes = mem;
 
-    f.linuxInfo.machineId = QString::fromLatin1(firstReadable({"/etc/machine-id", "/var/lib/dbus/machine-id"})).trimmed();
+    f.linuxInfo.machineId =
+        QString::fromLatin1(firstReadable({"/etc/machine-id", "/var/lib/dbus/machine-id"})).trimmed();
     f.linuxInfo.osRelease = parseOsRelease(firstReadable({"/etc/os-release", "/usr/lib/os-release"}));
 
     f.raw = QJsonObject{

@@ -9,8 +9,8 @@ FirebaseOptions fromSettings(const QString &key)
 {
     const QJsonObject o = seams::buildSettings().object(key);
     auto s = [&](const char *k) { return o.value(QLatin1String(k)).toString(); };
-    return {s("api_key"),      s("app_id"),           s("messaging_sender_id"),
-            s("project_id"),   s("database_url"),     s("storage_bucket"),
+    return {s("api_key"),           s("app_id"),        s("messaging_sender_id"),
+            s("project_id"),        s("database_url"),  s("storage_bucket"),
             s("android_client_id"), s("ios_client_id"), s("ios_bundle_id")};
 }
 } // namespace
@@ -18,19 +18,16 @@ FirebaseOptions fromSettings(const QString &key)
 FirebaseOptions DefaultFirebaseOptions::currentPlatform()
 {
     switch (seams::platform()) {
-    case OsPlatform::Android:
-        return fromSettings(QStringLiteral("firebase_android"));
+    case OsPlatform::Android: return fromSettings(QStringLiteral("firebase_android"));
     case OsPlatform::Ios:
-    case OsPlatform::Macos:
-        return fromSettings(QStringLiteral("firebase_apple"));
+    case OsPlatform::Macos: return fromSettings(QStringLiteral("firebase_apple"));
     case OsPlatform::Linux:
         throw UnsupportedError(QStringLiteral("DefaultFirebaseOptions have not been configured for linux - "
                                               "no analytics option set exists for this platform"));
     case OsPlatform::Windows:
         throw UnsupportedError(QStringLiteral("DefaultFirebaseOptions have not been configured for windows - "
                                               "no analytics option set exists for this platform"));
-    case OsPlatform::Other:
-        break;
+    case OsPlatform::Other: break;
     }
     throw UnsupportedError(QStringLiteral("DefaultFirebaseOptions are not supported for this platform."));
 }

@@ -108,8 +108,8 @@ void LatencyProbe::sendSome()
         const quint64 k = key(*target.ipv4, target.sequence);
         target.state = State::InFlight;
         target.sentAtUs = monotonicUs();
-        target.deadlineUs = target.sentAtUs
-            + std::chrono::microseconds(m_replyTimeout + m_transport->timeoutGrace()).count();
+        target.deadlineUs =
+            target.sentAtUs + std::chrono::microseconds(m_replyTimeout + m_transport->timeoutGrace()).count();
         m_inFlight.insert(k, index);
         const EchoTransport::SendResult result = m_transport->send(*target.ipv4, target.sequence);
         Target &after = m_targets[index];

@@ -96,10 +96,10 @@ private:
 
     QList<Target> m_targets;
     QHash<QString, int> m_byAddress;
-    QHash<quint64, int> m_inFlight;   // (address, sequence) -> target
-    std::deque<int> m_sendQueue;      // targets not sent yet
-    std::deque<int> m_deadlines;      // sent targets in send order
-    int m_open = 0;                   // targets without a summary yet
+    QHash<quint64, int> m_inFlight; // (address, sequence) -> target
+    std::deque<int> m_sendQueue;    // targets not sent yet
+    std::deque<int> m_deadlines;    // sent targets in send order
+    int m_open = 0;                 // targets without a summary yet
     QTimer m_sendTimer;
     QTimer m_timeoutTimer;
 };

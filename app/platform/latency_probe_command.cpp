@@ -32,9 +32,13 @@ PingCommandTransport::PingCommandTransport(std::chrono::milliseconds replyTimeou
 QStringList PingCommandTransport::arguments(Ipv4 address) const
 {
     // -n: numeric output, so that printing a reply never asks a resolver.
-    return {QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"),
-            QStringLiteral("-W"), QString::number(m_waitSeconds),
-            QStringLiteral("-t"), QString::number(kEchoTimeToLive),
+    return {QStringLiteral("-n"),
+            QStringLiteral("-c"),
+            QStringLiteral("1"),
+            QStringLiteral("-W"),
+            QString::number(m_waitSeconds),
+            QStringLiteral("-t"),
+            QString::number(kEchoTimeToLive),
             ipv4Text(address)};
 }
 

@@ -62,8 +62,8 @@ std::optional<IcmpMessage> parseIcmpPacket(QByteArrayView packet, bool withIpHea
     // that caused it: it is ours only when that was an echo request.
     Ipv4 quotedSource = 0, quotedDestination = 0;
     qsizetype quotedSize = 0;
-    const uchar *quoted = icmpAfterIpHeader(p + kIcmpHeaderSize, size - kIcmpHeaderSize, &quotedSize,
-                                            &quotedSource, &quotedDestination);
+    const uchar *quoted =
+        icmpAfterIpHeader(p + kIcmpHeaderSize, size - kIcmpHeaderSize, &quotedSize, &quotedSource, &quotedDestination);
     if (!quoted || quoted[0] != kEchoRequest)
         return std::nullopt;
     const auto kind = type == kTimeExceeded ? IcmpMessage::Kind::TimeExceeded : IcmpMessage::Kind::Unreachable;

@@ -91,9 +91,7 @@ EchoTransport::SendResult IcmpSocketTransport::send(Ipv4 address, quint16 sequen
     const int error = errno;
     switch (error) {
     case EAGAIN:
-    case EINTR:
-        m_writeNotifier.setEnabled(true);
-        return {SendStatus::Busy};
+    case EINTR: m_writeNotifier.setEnabled(true); return {SendStatus::Busy};
     case ENOBUFS:
         // The device queue is full; it empties by itself, nothing signals it.
         QTimer::singleShot(kBusyRetryMs, this, [this] { emit writable(); });
@@ -101,10 +99,8 @@ EchoTransport::SendResult IcmpSocketTransport::send(Ipv4 address, quint16 sequen
     case ENETUNREACH:
     case EHOSTUNREACH:
     case ENETDOWN:
-    case EHOSTDOWN:
-        return {SendStatus::Failed, PingError::Unreachable, errnoText(error)};
-    default:
-        return {SendStatus::Failed, PingError::SendFailed, errnoText(error)};
+    case EHOSTDOWN: return {SendStatus::Failed, PingError::Unreachable, errnoText(error)};
+    default: return {SendStatus::Failed, PingError::SendFailed, errnoText(error)};
     }
 }
 
@@ -180,7 +176,7 @@ bool IcmpSocketTransport::readErrorQueue()
         sock_extended_err error{};
         std::memcpy(&error, CMSG_DATA(c), sizeof error);
         const bool fromNetwork = error.ee_origin == SO_EE_ORIGIN_ICMP
-            && (error.ee_type == kDestinationUnreachable || error.ee_type == kTimeExceeded);
+                                 && (error.ee_type == kDestinationUnreachable || error.ee_type == kTimeExceeded);
         emit echoFailed(ntohl(to.sin_addr.s_addr), be16(request + 6),
                         fromNetwork ? PingError::Unreachable : PingError::SendFailed);
     }

@@ -63,10 +63,8 @@ std::unique_ptr<EchoTransport> openEchoTransport(PingMethod method, std::chrono:
 {
     switch (method) {
     case PingMethod::DatagramSocket:
-    case PingMethod::RawSocket:
-        return IcmpSocketTransport::open(method, why);
-    case PingMethod::Command:
-        return std::make_unique<PingCommandTransport>(replyTimeout);
+    case PingMethod::RawSocket: return IcmpSocketTransport::open(method, why);
+    case PingMethod::Command: return std::make_unique<PingCommandTransport>(replyTimeout);
     }
     return nullptr;
 }

@@ -55,15 +55,19 @@ QString networkTypeFromInterfaces()
             else
                 other = true;
             continue;
-        default:
-            other = true;
+        default: other = true;
         }
     }
-    if (vpn) return QStringLiteral("vpn");
-    if (wifi) return QStringLiteral("wifi");
-    if (ethernet) return QStringLiteral("ethernet");
-    if (mobile) return QStringLiteral("mobile");
-    if (other) return QStringLiteral("other");
+    if (vpn)
+        return QStringLiteral("vpn");
+    if (wifi)
+        return QStringLiteral("wifi");
+    if (ethernet)
+        return QStringLiteral("ethernet");
+    if (mobile)
+        return QStringLiteral("mobile");
+    if (other)
+        return QStringLiteral("other");
     return QStringLiteral("none");
 }
 

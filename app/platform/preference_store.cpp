@@ -28,10 +28,7 @@ PreferenceStore::PreferenceStore(const QString &directory, QObject *parent)
     load();
 }
 
-PreferenceStore::~PreferenceStore()
-{
-    flush();
-}
+PreferenceStore::~PreferenceStore() { flush(); }
 
 QString PreferenceStore::string(const QString &key) const
 {
@@ -87,12 +84,12 @@ void PreferenceStore::load()
         ::chmod(QFile::encodeName(m_filePath).constData(), 0600);
         return;
     }
-    const QString aside = m_filePath + QStringLiteral(".corrupt-")
-        + seams::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString aside =
+        m_filePath + QStringLiteral(".corrupt-") + seams::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QFile::rename(m_filePath, aside);
-    logger().error(QVariantList{QStringLiteral("preferences unreadable, moved aside"), aside,
-                                err.error == QJsonParseError::NoError ? QStringLiteral("not an object")
-                                                                      : err.errorString()});
+    logger().error(
+        QVariantList{QStringLiteral("preferences unreadable, moved aside"), aside,
+                     err.error == QJsonParseError::NoError ? QStringLiteral("not an object") : err.errorString()});
 }
 
 bool PreferenceStore::flush()

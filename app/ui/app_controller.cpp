@@ -42,10 +42,7 @@ QString AppController::homeSkin() const
     return m_model ? homeSkinName(homeSkinFor(m_model->flavourId())) : QString();
 }
 
-QString AppController::title() const
-{
-    return QStringLiteral("Quarnix VPN");
-}
+QString AppController::title() const { return QStringLiteral("Quarnix VPN"); }
 
 QColor AppController::primaryColor() const
 {
@@ -93,7 +90,8 @@ void AppController::start()
 QCoro::Task<PreferenceStore *> AppController::isStartup_init()
 {
     auto &g = globals();
-    logger().debug(QStringLiteral("isStartup_init() start, isStartup=") + (g.isStartup ? QStringLiteral("true") : QStringLiteral("false")));
+    logger().debug(QStringLiteral("isStartup_init() start, isStartup=")
+                   + (g.isStartup ? QStringLiteral("true") : QStringLiteral("false")));
     if (!g.isStartup)
         co_return g.sharedPreferences;
     if (g.sharedPreferences || g.packageInfoLoaded)
@@ -102,9 +100,7 @@ QCoro::Task<PreferenceStore *> AppController::isStartup_init()
     g.packageInfo = buildPackageInfo();
     g.packageInfoLoaded = true;
     g.currentNetworkType = co_await networkType();
-    watchNetworkType([] {
-        []() -> QCoro::Task<> { globals().currentNetworkType = co_await networkType(); }();
-    });
+    watchNetworkType([] { []() -> QCoro::Task<> { globals().currentNetworkType = co_await networkType(); }(); });
     co_return g.sharedPreferences;
 }
 

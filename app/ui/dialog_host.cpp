@@ -81,8 +81,8 @@ QCoro::Task<std::optional<QString>> DialogHost::textInput(TextInputRequest reque
 {
     const int id = m_nextId++;
     m_inputs.insert(id, request);
-    Q_EMIT textInputRequested(id, request.title, request.message, request.hint, request.invalidText,
-                              request.okLabel, request.cancelLabel, colourName(request.buttonColour));
+    Q_EMIT textInputRequested(id, request.title, request.message, request.hint, request.invalidText, request.okLabel,
+                              request.cancelLabel, colourName(request.buttonColour));
     for (;;) {
         const auto answer = co_await qCoro(this, &DialogHost::textInputAnswered);
         if (std::get<0>(answer) != id)

@@ -39,12 +39,13 @@ QString latencyText(const QJsonObject &node)
 
 QString flagSource(const QJsonObject &node)
 {
-    const QString code = node.value(QLatin1String("country")).toObject().value(QLatin1String("code")).toString().toLower();
+    const QString code =
+        node.value(QLatin1String("country")).toObject().value(QLatin1String("code")).toString().toLower();
     // No country (nothing selected yet): no picture rather than a missing file.
     if (code.isEmpty())
         return {};
     return QStringLiteral("qrc:/assets/country-flags/png250px/") + QString::fromLatin1(QUrl::toPercentEncoding(code))
-        + QStringLiteral(".png");
+           + QStringLiteral(".png");
 }
 
 double fastOutSlowIn(double t)
@@ -57,10 +58,7 @@ double fastOutSlowIn(double t)
     return curve.valueForProgress(qBound(0.0, t, 1.0));
 }
 
-double fillPercent(qint64 used, qint64 limit)
-{
-    return limit == 0 ? 0.0 : double(used) * 100.0 / double(limit);
-}
+double fillPercent(qint64 used, qint64 limit) { return limit == 0 ? 0.0 : double(used) * 100.0 / double(limit); }
 
 QList<QPointF> wavePoints(double phase, double percent, int x0)
 {
@@ -87,7 +85,7 @@ QVariantMap quotaCard(const DataModel &model, int offsetSeconds)
     QString day = QString::number(model.traffThisdayMB(), 'f', 1);
     if (model.limitThisdayMB() >= kDayLimitShownMB)
         day += QLatin1Char('/') + QString::number(model.limitThisdayMB(), 'f', 0) + QStringLiteral(" MB ")
-            + l10n::text("traff_limit_daily");
+               + l10n::text("traff_limit_daily");
     else
         day += QStringLiteral(" MB ") + l10n::text("thisday");
 

@@ -45,10 +45,7 @@ HomeController *HomeController::create(QQmlEngine *, QJSEngine *)
     return controller;
 }
 
-DataModel *HomeController::model() const
-{
-    return m_model ? m_model : AppController::instance()->model();
-}
+DataModel *HomeController::model() const { return m_model ? m_model : AppController::instance()->model(); }
 
 AccountController *HomeController::account()
 {
@@ -92,15 +89,9 @@ void HomeController::bodyBuilt()
         m->analyticsObserver()->setCurrentScreen(QStringLiteral("Setting Page"), QStringLiteral("PageSetting"));
 }
 
-void HomeController::share(int x, int y, int width, int height)
-{
-    account()->shareApp(x, y, width, height);
-}
+void HomeController::share(int x, int y, int width, int height) { account()->shareApp(x, y, width, height); }
 
-QString HomeController::profileTitle() const
-{
-    return globals().packageInfo.appName + QStringLiteral(" Profile");
-}
+QString HomeController::profileTitle() const { return globals().packageInfo.appName + QStringLiteral(" Profile"); }
 
 bool HomeController::takeFirstPageEntrance() { return std::exchange(m_firstPage, false); }
 bool HomeController::takeFirstStripEntrance() { return std::exchange(m_firstStrip, false); }

@@ -17,10 +17,7 @@ inline constexpr auto kNoSelectionMask = ".*.*.";
 
 inline QString localized(const char *key) { return l10n::text(key); }
 
-inline QString member(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
+inline QString member(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
 
 // Logs the failure of a started operation; the stored state stays as it is.
 // Notifies the listeners of `notifyAfter` once the operation succeeded.

@@ -44,23 +44,24 @@ QString HomeController::noteText() const
     const QString type = m->_serviceType();
     if (m->zephyxVpnState() == ZephyxVpnState::connected) {
         return localized("vpn_connected") + QStringLiteral(", ") + l10n::message("user_type", {type})
-            + QStringLiteral(", ") + localized("allow_server_type") + QStringLiteral(": ")
-            + m->allowServerGroupList().join(QStringLiteral(", "));
+               + QStringLiteral(", ") + localized("allow_server_type") + QStringLiteral(": ")
+               + m->allowServerGroupList().join(QStringLiteral(", "));
     }
     const QJsonObject ip = m->IPInfo();
     const auto orText = [&](const char *key, const QString &fallback) {
         return ip.contains(QLatin1String(key)) ? ip.value(QLatin1String(key)).toVariant().toString() : fallback;
     };
     QString text = localized("your_ip") + QLatin1Char(' ') + orText("ip", QString()) + QStringLiteral(":\n")
-        + orText("country", QStringLiteral("unknow country")) + QLatin1Char(' ')
-        + orText("subdivisions", QString()) + QLatin1Char(' ')
-        + orText("city", QStringLiteral("unknow city")) + QLatin1Char('\n');
+                   + orText("country", QStringLiteral("unknow country")) + QLatin1Char(' ')
+                   + orText("subdivisions", QString()) + QLatin1Char(' ')
+                   + orText("city", QStringLiteral("unknow city")) + QLatin1Char('\n');
     const auto platform = seams::platform();
     if (type != QLatin1String("VIP") && member(ip, "countrycode") == QLatin1String("CN")
         && m->selectedIPMask() == QLatin1String(kNoSelectionMask))
         text += localized("ban_mainland_ip");
     else if (platform == OsPlatform::Windows)
-        text += QStringLiteral("CONNECT the [auto.vpn.**] VPN item in System-Network-Setting MANUALLY if window pops up.");
+        text +=
+            QStringLiteral("CONNECT the [auto.vpn.**] VPN item in System-Network-Setting MANUALLY if window pops up.");
     else if (platform == OsPlatform::Linux)
         text += QStringLiteral("Make sure network-manager strongswan is INSTALLED.");
     return text;

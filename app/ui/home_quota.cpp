@@ -15,10 +15,7 @@ QVariantMap HomeController::quota() const
     return model() ? quotaCard(*model(), seams::now().offsetFromUtc()) : QVariantMap();
 }
 
-double HomeController::fastOutSlowIn(double t) const
-{
-    return qx::fastOutSlowIn(t);
-}
+double HomeController::fastOutSlowIn(double t) const { return qx::fastOutSlowIn(t); }
 
 QList<QPointF> HomeController::wavePoints(double phase, double percent, int x0) const
 {

@@ -24,12 +24,14 @@ QVariantMap HomeController::runningState() const
     const QString mask = m->selectedIPMask();
     return {
         {QStringLiteral("line1"), m->nodeList().isEmpty() ? localized("vpn_preparing") : mask},
-        {QStringLiteral("line2"), mask == QLatin1String(kNoSelectionMask) ? localized("ban_mainland_ip") : m->selectedLocation()},
+        {QStringLiteral("line2"),
+         mask == QLatin1String(kNoSelectionMask) ? localized("ban_mainland_ip") : m->selectedLocation()},
         {QStringLiteral("on"), m->isVpnOn()},
         {QStringLiteral("connecting"), state == ZephyxVpnState::connecting},
         {QStringLiteral("connected"), state == ZephyxVpnState::connected},
         {QStringLiteral("disconnected"), state == ZephyxVpnState::disconnected},
-        {QStringLiteral("status"), state == ZephyxVpnState::disconnected ? localized("tap_to_switch") : m->vpnStatusString()},
+        {QStringLiteral("status"),
+         state == ZephyxVpnState::disconnected ? localized("tap_to_switch") : m->vpnStatusString()},
         {QStringLiteral("flag"), flagSource(m->selectedItem())},
     };
 }

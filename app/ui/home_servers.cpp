@@ -67,15 +67,17 @@ QVariantMap HomeController::tapServer(int index)
     const QJsonObject node = nodes.at(index).toObject();
     const bool usable = m->isAllowConect(node);
     if (auto *analytics = m->analyticsObserver()) {
-        analytics->logEvent(QStringLiteral("click"),
-                            {{QStringLiteral("method"), QStringLiteral("SelectNode")},
-                             {QStringLiteral("allow"), usable ? QStringLiteral("true") : QStringLiteral("false")},
-                             {QStringLiteral("ip"), member(node, "nasname")},
-                             {QStringLiteral("city"), member(node, "city")},
-                             {QStringLiteral("country"), member(node.value(QLatin1String("country")).toObject(), "code")}});
+        analytics->logEvent(
+            QStringLiteral("click"),
+            {{QStringLiteral("method"), QStringLiteral("SelectNode")},
+             {QStringLiteral("allow"), usable ? QStringLiteral("true") : QStringLiteral("false")},
+             {QStringLiteral("ip"), member(node, "nasname")},
+             {QStringLiteral("city"), member(node, "city")},
+             {QStringLiteral("country"), member(node.value(QLatin1String("country")).toObject(), "code")}});
     }
     const auto notice = [](const QString &text, const QString &action, int width) {
-        return QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("action"), action}, {QStringLiteral("width"), width}};
+        return QVariantMap{
+            {QStringLiteral("text"), text}, {QStringLiteral("action"), action}, {QStringLiteral("width"), width}};
     };
     if (m->isVpnOn())
         return notice(QStringLiteral("disconnect vpn first"), QStringLiteral("Fail"), kNoticeWidth);

@@ -20,8 +20,10 @@ using l10n::text;
 QVariantMap tile(const QString &key, const QString &icon, const QString &title, const QString &value,
                  const QString &action = {})
 {
-    return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("icon"), icon},
-                       {QStringLiteral("title"), title}, {QStringLiteral("value"), value},
+    return QVariantMap{{QStringLiteral("key"), key},
+                       {QStringLiteral("icon"), icon},
+                       {QStringLiteral("title"), title},
+                       {QStringLiteral("value"), value},
                        {QStringLiteral("action"), action}};
 }
 
@@ -65,20 +67,20 @@ QVariantList settingsSections(const QString &serviceType, const QJsonObject &use
     const bool hasVpnPassword = userInfo.contains(QStringLiteral("vpnpassword"));
 
     QVariantList out;
-    out << section(text("profile"),
-                   {tile(QStringLiteral("usertype"), QStringLiteral("🛡️"), text("usertype"), serviceType),
-                    tile(QStringLiteral("email"), QStringLiteral("✉️"), text("email"),
-                         email.contains(QLatin1Char('@')) ? emailMask(email) : QString()),
-                    tile(QStringLiteral("vpnpassword"), QStringLiteral("🔑"),
-                         hasVpnPassword ? QStringLiteral("VPN ") + text("password") : QStringLiteral("VPN"),
-                         showVpnPassword ? stringOf(userInfo.value(QStringLiteral("vpnpassword")))
-                                         : QStringLiteral("********"),
-                         QStringLiteral("togglePassword")),
-                    tile(QStringLiteral("lastlogin"), QStringLiteral("🕘"), text("lastlogin"),
-                         dateText(userInfo.value(QStringLiteral("last_login")))),
-                    tile(QStringLiteral("loginlogout"), notLogin ? QStringLiteral("🔓") : QStringLiteral("🚪"),
-                         notLogin ? text("moretraff_title") : text("logout"),
-                         notLogin ? text("sign_in") : text("logout"), QStringLiteral("loginlogout"))});
+    out << section(
+        text("profile"),
+        {tile(QStringLiteral("usertype"), QStringLiteral("🛡️"), text("usertype"), serviceType),
+         tile(QStringLiteral("email"), QStringLiteral("✉️"), text("email"),
+              email.contains(QLatin1Char('@')) ? emailMask(email) : QString()),
+         tile(QStringLiteral("vpnpassword"), QStringLiteral("🔑"),
+              hasVpnPassword ? QStringLiteral("VPN ") + text("password") : QStringLiteral("VPN"),
+              showVpnPassword ? stringOf(userInfo.value(QStringLiteral("vpnpassword"))) : QStringLiteral("********"),
+              QStringLiteral("togglePassword")),
+         tile(QStringLiteral("lastlogin"), QStringLiteral("🕘"), text("lastlogin"),
+              dateText(userInfo.value(QStringLiteral("last_login")))),
+         tile(QStringLiteral("loginlogout"), notLogin ? QStringLiteral("🔓") : QStringLiteral("🚪"),
+              notLogin ? text("moretraff_title") : text("logout"), notLogin ? text("sign_in") : text("logout"),
+              QStringLiteral("loginlogout"))});
 
     out << section(text("share_app") + QStringLiteral(" & ") + text("feedback"),
                    {tile(QStringLiteral("invite"), QStringLiteral("📤"), text("invite_friend"), text("share_app"),
@@ -111,13 +113,12 @@ QVariantList settingsSections(const QString &serviceType, const QJsonObject &use
                              notLogin ? QString() : stringOf(userInfo.value(QStringLiteral("refercode"))))});
     }
 
-    const bool deletable = platform == OsPlatform::Ios || platform == OsPlatform::Macos
-                           || platform == OsPlatform::Android;
+    const bool deletable =
+        platform == OsPlatform::Ios || platform == OsPlatform::Macos || platform == OsPlatform::Android;
     if (deletable && !notLogin)
-        out << section(text("delete"),
-                       {tile(QStringLiteral("delete"), QStringLiteral("🗑️"),
-                             text("delete") + QLatin1Char(' ') + text("account"), text("delete") + QStringLiteral(" ?"),
-                             QStringLiteral("deleteAccount"))});
+        out << section(text("delete"), {tile(QStringLiteral("delete"), QStringLiteral("🗑️"),
+                                             text("delete") + QLatin1Char(' ') + text("account"),
+                                             text("delete") + QStringLiteral(" ?"), QStringLiteral("deleteAccount"))});
     return out;
 }
 

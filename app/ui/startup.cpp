@@ -41,10 +41,7 @@ void onSignal(int)
 }
 } // namespace
 
-void registerVpnBackend()
-{
-    zephyx::registerPlatformBackend();
-}
+void registerVpnBackend() { zephyx::registerPlatformBackend(); }
 
 void printConsoleStamp(const QString &suffix)
 {
@@ -187,7 +184,7 @@ void installQuitOnSignals()
         [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
         QCoreApplication::quit();
     });
-    struct sigaction sa {};
+    struct sigaction sa { };
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;

@@ -30,8 +30,7 @@ double cpuSeconds(int who)
 {
     rusage usage{};
     getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 bool enterPrivateNetwork()
@@ -44,7 +43,7 @@ bool enterPrivateNetwork()
     ifreq request{};
     std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
     const bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0
-        && (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
+                    && (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
     if (fd >= 0)
         ::close(fd);
     QFile range(QStringLiteral("/proc/sys/net/ipv4/ping_group_range"));
@@ -62,8 +61,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({"count", "Number of loopback addresses.", "N", "1000"});
     parser.addOption({"method", "auto, datagram, raw or command.", "method", "auto"});
-    parser.addOption({"burst", "Echo requests sent per event-loop turn.", "B",
-                      QString::number(qx::LatencyProbe::kSendBurst)});
+    parser.addOption(
+        {"burst", "Echo requests sent per event-loop turn.", "B", QString::number(qx::LatencyProbe::kSendBurst)});
     parser.addOption({"private-network", "Run in a network namespace of its own."});
     parser.process(app);
 
@@ -119,12 +118,12 @@ int main(int argc, char **argv)
         std::printf("method:                 %s\n", used ? qPrintable(qx::pingMethodName(*used)) : "none");
         std::printf("addresses:              %d (burst %s)\n", count, qPrintable(parser.value("burst")));
         std::printf("answered within %d ms: %d\n", kWindowMs, answeredInWindow);
-        std::printf("answered in all:        %d, failed %d, last answer at %lld ms, round over at %lld ms\n",
-                    answered, failed, lastReplyMs, roundMs);
-        std::printf("round-trip time:        mean %.0f us, max %lld us\n",
-                    answered ? double(rttSumUs) / answered : 0.0, rttMaxUs);
-        std::printf("CPU time (getrusage):   %.3f s for the round (%.3f s in the window), children %.3f s\n",
-                    cpu, cpuInWindow, childCpu);
+        std::printf("answered in all:        %d, failed %d, last answer at %lld ms, round over at %lld ms\n", answered,
+                    failed, lastReplyMs, roundMs);
+        std::printf("round-trip time:        mean %.0f us, max %lld us\n", answered ? double(rttSumUs) / answered : 0.0,
+                    rttMaxUs);
+        std::printf("CPU time (getrusage):   %.3f s for the round (%.3f s in the window), children %.3f s\n", cpu,
+                    cpuInWindow, childCpu);
         QCoreApplication::exit(answeredInWindow == count ? 0 : 1);
     });
     clock.start();

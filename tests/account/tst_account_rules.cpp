@@ -31,13 +31,17 @@ private Q_SLOTS:
                                           << QStringLiteral("(400) :  Unable to log in.");
         QTest::newRow("__all__") << 400 << QByteArray(R"({"__all__":["Bad PIN."]})") << true
                                  << QStringLiteral("(400) : all: Bad PIN.");
-        QTest::newRow("plain text") << 500 << QByteArray("Server Error") << false << QStringLiteral("(500) : Server Error");
+        QTest::newRow("plain text") << 500 << QByteArray("Server Error") << false
+                                    << QStringLiteral("(500) : Server Error");
         QTest::newRow("missing status") << 0 << QByteArray("gone") << false << QStringLiteral("(null) : gone");
-        QTest::newRow("field list") << 400 << QByteArray(R"({"email":["A","B"]})") << true << QStringLiteral("(400) : email: A, B");
+        QTest::newRow("field list") << 400 << QByteArray(R"({"email":["A","B"]})") << true
+                                    << QStringLiteral("(400) : email: A, B");
         QTest::newRow("scalars") << 403 << QByteArray(R"({"a":null,"b":5,"c":true,"d":1.5})") << true
                                  << QStringLiteral("(403) : a: null, b: 5, c: true, d: 1.5");
-        QTest::newRow("nested") << 400 << QByteArray(R"({"x":{"y":["z"]}})") << true << QStringLiteral("(400) : x: y: z");
-        QTest::newRow("multi-line text") << 502 << QByteArray("bad\ngateway") << false << QStringLiteral("(502) : bad gateway");
+        QTest::newRow("nested") << 400 << QByteArray(R"({"x":{"y":["z"]}})") << true
+                                << QStringLiteral("(400) : x: y: z");
+        QTest::newRow("multi-line text") << 502 << QByteArray("bad\ngateway") << false
+                                         << QStringLiteral("(502) : bad gateway");
     }
     void resperrText()
     {
@@ -104,12 +108,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString enough = QStringLiteral("Please Input Enought Info First!");
         const QString agree = QStringLiteral("Must Agree First!");
-        QTest::newRow("sign in, no password") << 0 << "a@b.c" << "" << "" << true << enough;
-        QTest::newRow("sign in, no e-mail") << 0 << "" << "pw" << "" << true << enough;
-        QTest::newRow("sign up, no PIN") << 1 << "a@b.c" << "pw" << "" << true << enough;
-        QTest::newRow("sign in, not agreed") << 0 << "a@b.c" << "pw" << "" << false << agree;
-        QTest::newRow("sign up, not agreed") << 1 << "a@b.c" << "pw" << "123456" << false << agree;
-        QTest::newRow("reset ignores agreement") << 2 << "a@b.c" << "pw" << "" << false << enough;
+        QTest::newRow("sign in, no password") << 0 << "a@b.c"
+                                              << ""
+                                              << "" << true << enough;
+        QTest::newRow("sign in, no e-mail") << 0 << ""
+                                            << "pw"
+                                            << "" << true << enough;
+        QTest::newRow("sign up, no PIN") << 1 << "a@b.c"
+                                         << "pw"
+                                         << "" << true << enough;
+        QTest::newRow("sign in, not agreed") << 0 << "a@b.c"
+                                             << "pw"
+                                             << "" << false << agree;
+        QTest::newRow("sign up, not agreed") << 1 << "a@b.c"
+                                             << "pw"
+                                             << "123456" << false << agree;
+        QTest::newRow("reset ignores agreement") << 2 << "a@b.c"
+                                                 << "pw"
+                                                 << "" << false << enough;
     }
     void sheetChecks()
     {
@@ -208,7 +224,8 @@ private Q_SLOTS:
         QFETCH(bool, connecting);
         QFETCH(bool, opens);
         globals().isAuthShow = flag;
-        model().setUserInfo(vip ? vipRecord(fx->clock) : QJsonObject{{QStringLiteral("_email"), QStringLiteral("me@b.c")}});
+        model().setUserInfo(vip ? vipRecord(fx->clock)
+                                : QJsonObject{{QStringLiteral("_email"), QStringLiteral("me@b.c")}});
         if (connecting)
             model().setZephyxVpnState(zephyx::ZephyxVpnState::connecting);
         // Two builds in quick succession open one sheet.

@@ -41,21 +41,24 @@ class AccountServiceTest : public QObject {
 
     RecordingDialogs &shown() { return dialogs->dialogs; }
 
-    QJsonObject control(const QByteArray &method, const QString &path, const QJsonObject &body = {}, int *status = nullptr)
+    QJsonObject control(const QByteArray &method, const QString &path, const QJsonObject &body = {},
+                        int *status = nullptr)
     {
         return service->control(method, path, body, status).object();
     }
 
     void createAccount(const QString &email, const QString &password = QLatin1String(kPassword))
     {
-        control("POST", QStringLiteral("/control/accounts"), {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
+        control("POST", QStringLiteral("/control/accounts"),
+                {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
     }
 
     // The last PIN mailed to `email`.
     QString mailedPin(const QString &email)
     {
         QString pin;
-        for (const QJsonValue &m : control("GET", QStringLiteral("/control/outbox")).value(QStringLiteral("mails")).toArray())
+        for (const QJsonValue &m :
+             control("GET", QStringLiteral("/control/outbox")).value(QStringLiteral("mails")).toArray())
             if (m.toObject().value(QStringLiteral("to")).toString() == email)
                 pin = m.toObject().value(QStringLiteral("pin")).toString();
         return pin;
@@ -89,8 +92,8 @@ private Q_SLOTS:
         QVERIFY(l10n::install(QStringLiteral("en")));
         service = std::make_unique<ServiceProcess>(false);
         QVERIFY2(service->isReady(), qPrintable(service->errorString()));
-        seams::setBuildSettings(BuildSettings::withOverrides(
-            {{QStringLiteral("service_host"), service->apiHost()}, {QStringLiteral("service_ca_file"), service->caFile()}}));
+        seams::setBuildSettings(BuildSettings::withOverrides({{QStringLiteral("service_host"), service->apiHost()},
+                                                              {QStringLiteral("service_ca_file"), service->caFile()}}));
         vpn = test::FakeVpnPlatform::install();
         globals().packageInfo = buildPackageInfo();
     }
@@ -168,7 +171,8 @@ private Q_SLOTS:
         QStringList events;
         for (const auto &e : analytics.events())
             events.append(e.name);
-        QCOMPARE(events, (QStringList{QStringLiteral("send_pin_code"), QStringLiteral("sign_up"), QStringLiteral("login")}));
+        QCOMPARE(events,
+                 (QStringList{QStringLiteral("send_pin_code"), QStringLiteral("sign_up"), QStringLiteral("login")}));
     }
 
     void refusalsInStatusLine_data()
@@ -308,7 +312,8 @@ private Q_SLOTS:
     {
         createAccount(QStringLiteral("referrer@example.com"));
         const QString code = control("GET", QStringLiteral("/control/accounts/referrer@example.com"))
-                                 .value(QStringLiteral("refercode")).toString();
+                                 .value(QStringLiteral("refercode"))
+                                 .toString();
         QVERIFY(!code.isEmpty());
         const QString email = QStringLiteral("referee@example.com");
         createAccount(email);
@@ -367,7 +372,11 @@ private Q_SLOTS:
         setShareSheet(nullptr);
         QCOMPARE(sheet.shares().size(), 1);
         QTRY_COMPARE(recorded(QStringLiteral("/control/reports"), QStringLiteral("/logshare/")).size(), 1);
-        QCOMPARE(recorded(QStringLiteral("/control/reports"), QStringLiteral("/logshare/")).at(0).toObject().value(QStringLiteral("path")).toString(),
+        QCOMPARE(recorded(QStringLiteral("/control/reports"), QStringLiteral("/logshare/"))
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("path"))
+                     .toString(),
                  QStringLiteral("/logshare/quarnixvpn/") + globals().packageInfo.version
                      + QStringLiteral("/?deviceid=sharer%40example.com"));
     }

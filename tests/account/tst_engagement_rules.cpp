@@ -22,11 +22,14 @@ private Q_SLOTS:
         QTest::addColumn<OsPlatform>("platform");
         QTest::addColumn<QString>("appId");
         QTest::addColumn<QString>("url");
-        QTest::newRow("ios") << OsPlatform::Ios << "com.zentari.quarnixvpn" << "https://apps.apple.com/app/id1000000001";
+        QTest::newRow("ios") << OsPlatform::Ios << "com.zentari.quarnixvpn"
+                             << "https://apps.apple.com/app/id1000000001";
         QTest::newRow("macos microsoft id") << OsPlatform::Macos << "store.microsoft.quarnixvpn"
                                             << "https://apps.apple.com/app/id1000000001";
-        QTest::newRow("macos unknown") << OsPlatform::Macos << "com.zentari.unknownvpn" << "";
-        QTest::newRow("windows") << OsPlatform::Windows << "com.zentari.quarnixvpn" << "https://apps.microsoft.com/detail/quarnixvpn";
+        QTest::newRow("macos unknown") << OsPlatform::Macos << "com.zentari.unknownvpn"
+                                       << "";
+        QTest::newRow("windows") << OsPlatform::Windows << "com.zentari.quarnixvpn"
+                                 << "https://apps.microsoft.com/detail/quarnixvpn";
         QTest::newRow("linux") << OsPlatform::Linux << "com.zentari.quarnixvpn"
                                << "https://play.google.com/store/apps/details?id=com.zentari.quarnixvpn";
         QTest::newRow("android encoded") << OsPlatform::Android << "a&b=c"
@@ -89,18 +92,21 @@ private Q_SLOTS:
             QVERIFY(shown().messageBars.isEmpty());
             return;
         }
-        QCOMPARE(sheet.shares().at(0).text, QStringLiteral("https://play.google.com/store/apps/details?id=com.zentari.quarnixvpn"));
+        QCOMPARE(sheet.shares().at(0).text,
+                 QStringLiteral("https://play.google.com/store/apps/details?id=com.zentari.quarnixvpn"));
         QCOMPARE(sheet.shares().at(0).subject, QStringLiteral("Share a pretty look and funny tool APP to you"));
         QCOMPARE(sheet.shares().at(0).origin, QRect(10, 20, 30, 40));
         QCOMPARE(shown().messageBars, QStringList{QStringLiteral("Share result: success\nShared to: clipboard")});
         QCOMPARE(model().lasttimeShare(), fx->clock);
         QCOMPARE(analytics.events().last().name, QStringLiteral("share"));
-        QCOMPARE(analytics.events().last().parameters.value(QStringLiteral("method")).toString(), QStringLiteral("text"));
+        QCOMPARE(analytics.events().last().parameters.value(QStringLiteral("method")).toString(),
+                 QStringLiteral("text"));
     }
 
     void shareRefusedWithReferer()
     {
-        signInLocally({{QStringLiteral("email"), QStringLiteral("a@b.c")}, {QStringLiteral("referer"), QStringLiteral("123456")}});
+        signInLocally({{QStringLiteral("email"), QStringLiteral("a@b.c")},
+                       {QStringLiteral("referer"), QStringLiteral("123456")}});
         QCoro::waitFor(shareApp(model()));
         QVERIFY(sheet.shares().isEmpty());
         QCOMPARE(shown().notices, QStringList{QStringLiteral("Must SIGN IN First")});
@@ -119,9 +125,11 @@ private Q_SLOTS:
         const QString play = QStringLiteral("https://play.google.com/store/apps/details?id=com.zentari.quarnixvpn");
         QTest::newRow("fresh phone") << OsPlatform::Android << false << 9999 << true << false << true << "" << 7;
         QTest::newRow("fresh phone vip") << OsPlatform::Ios << true << 9999 << true << false << true << "" << 100;
-        QTest::newRow("due, connected, review") << OsPlatform::Android << false << -8 << true << true << true << "" << 7;
+        QTest::newRow("due, connected, review")
+            << OsPlatform::Android << false << -8 << true << true << true << "" << 7;
         QTest::newRow("7 days is not due") << OsPlatform::Android << false << -7 << true << false << false << play << 7;
-        QTest::newRow("review unavailable") << OsPlatform::Android << false << -30 << false << false << false << play << 7;
+        QTest::newRow("review unavailable")
+            << OsPlatform::Android << false << -30 << false << false << false << play << 7;
         QTest::newRow("linux down") << OsPlatform::Linux << false << 9999 << true << false << false << play << 7;
         QTest::newRow("windows down") << OsPlatform::Windows << false << 9999 << true << false << false
                                       << "https://apps.microsoft.com/detail/quarnixvpn" << 7;

@@ -20,7 +20,8 @@ struct Sandbox {
     {
         for (const QString &d : {tmp(), config() + "/quarnixvpn", data(), dir.path() + "/run"})
             QDir().mkpath(d);
-        QFile::setPermissions(dir.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.path() + "/run",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // Point the client at a closed port so the first refresh fails fast.
         QFile settings(config() + "/quarnixvpn/build-settings.json");
         settings.open(QIODevice::WriteOnly);
@@ -75,7 +76,9 @@ private Q_SLOTS:
         const QString log = box.log();
         QVERIFY(box.logFile().endsWith(".app.running." + QDate::currentDate().toString("yyyy-MM-dd") + ".log"));
         QVERIFY(console.contains(": HEAD"));
-        QVERIFY2(log.contains("WARNING Failed to init firebase DefaultFirebaseOptions have not been configured for linux"), qPrintable(log));
+        QVERIFY2(
+            log.contains("WARNING Failed to init firebase DefaultFirebaseOptions have not been configured for linux"),
+            qPrintable(log));
         QVERIFY(log.contains(QString("INFO main():%1 is running. OS: linux ").arg(pid)));
         QVERIFY(log.contains(" MB."));
         QVERIFY(log.contains("screen: 400x800."));

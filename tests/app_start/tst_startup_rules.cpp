@@ -17,12 +17,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("platform");
         QTest::addColumn<QString>("projectOrError");
         QTest::addColumn<QString>("bundleId");
-        QTest::newRow("android") << int(OsPlatform::Android) << "quarnixvpn-demo" << "";
-        QTest::newRow("ios") << int(OsPlatform::Ios) << "quarnixvpn-demo" << "com.zentari.quarnixvpn";
-        QTest::newRow("macos") << int(OsPlatform::Macos) << "quarnixvpn-demo" << "com.zentari.quarnixvpn";
-        QTest::newRow("linux") << int(OsPlatform::Linux) << "DefaultFirebaseOptions have not been configured for linux" << "";
-        QTest::newRow("windows") << int(OsPlatform::Windows) << "DefaultFirebaseOptions have not been configured for windows" << "";
-        QTest::newRow("other") << int(OsPlatform::Other) << "DefaultFirebaseOptions are not supported for this platform." << "";
+        QTest::newRow("android") << int(OsPlatform::Android) << "quarnixvpn-demo"
+                                 << "";
+        QTest::newRow("ios") << int(OsPlatform::Ios) << "quarnixvpn-demo"
+                             << "com.zentari.quarnixvpn";
+        QTest::newRow("macos") << int(OsPlatform::Macos) << "quarnixvpn-demo"
+                               << "com.zentari.quarnixvpn";
+        QTest::newRow("linux") << int(OsPlatform::Linux) << "DefaultFirebaseOptions have not been configured for linux"
+                               << "";
+        QTest::newRow("windows") << int(OsPlatform::Windows)
+                                 << "DefaultFirebaseOptions have not been configured for windows"
+                                 << "";
+        QTest::newRow("other") << int(OsPlatform::Other)
+                               << "DefaultFirebaseOptions are not supported for this platform."
+                               << "";
     }
     void firebaseOptions()
     {
@@ -46,8 +54,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("ios");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("linux") << false
-                               << "main():42 is running. OS: linux 6.1 (8 CPUs), locale: en_US, screen: 400x800. 8 cpu, 2047 MB.";
+        QTest::newRow("linux")
+            << false << "main():42 is running. OS: linux 6.1 (8 CPUs), locale: en_US, screen: 400x800. 8 cpu, 2047 MB.";
         QTest::newRow("ios") << true << "main():42 is running. OS: ios 6.1 (8 CPUs), locale: en_US, screen: 400x800.";
     }
     void systemInfoLine()

@@ -92,7 +92,10 @@ struct ClientFixture {
 
     QJsonArray requests(const QString &pathPrefix = {})
     {
-        const QJsonArray all = service.control("GET", QStringLiteral("/control/requests")).object().value(QStringLiteral("requests")).toArray();
+        const QJsonArray all = service.control("GET", QStringLiteral("/control/requests"))
+                                   .object()
+                                   .value(QStringLiteral("requests"))
+                                   .toArray();
         QJsonArray out;
         for (const QJsonValue &r : all)
             if (r.toObject().value(QStringLiteral("path")).toString().startsWith(pathPrefix))
@@ -108,9 +111,9 @@ struct ClientFixture {
     {
         service.control("POST", QStringLiteral("/control/accounts"),
                         {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
-        const HttpResponse r = await(model->getDio().post(
-            QStringLiteral("/user/signin/?email=") + pathValue(email),
-            {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}}));
+        const HttpResponse r =
+            await(model->getDio().post(QStringLiteral("/user/signin/?email=") + pathValue(email),
+                                       {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}}));
         const QJsonObject answer = r.data.toObject();
         model->setUserJWT({{QStringLiteral("access_token"), answer.value(QStringLiteral("access_token"))},
                            {QStringLiteral("refresh_token"), answer.value(QStringLiteral("refresh_token"))}});

@@ -32,15 +32,26 @@ DeviceFacts allFacts()
 {
     DeviceFacts f = linuxFacts();
     f.macosInfo = {QStringLiteral("MAC-GUID-1"), qint64(16) * 1073741824};
-    f.windowsInfo = {QStringLiteral("{1234ABCD-0000-1111-2222-333344445555}-EXTRA"), QStringLiteral("alice"), 10,
-                     QStringLiteral("22H2"), QStringLiteral("19041.vb_release"), QStringLiteral("2023-01-02")};
+    f.windowsInfo = {QStringLiteral("{1234ABCD-0000-1111-2222-333344445555}-EXTRA"),
+                     QStringLiteral("alice"),
+                     10,
+                     QStringLiteral("22H2"),
+                     QStringLiteral("19041.vb_release"),
+                     QStringLiteral("2023-01-02")};
     f.androidInfo.androidId = QStringLiteral("android-id-9");
-    f.androidInfo.build = {{"host", "abfarm"}, {"release", "14"}, {"sdk", "34"}, {"brand", "google"},
-                           {"manufacturer", "Google"}, {"product", "panther"}, {"fingerprint", "google/panther:14"},
+    f.androidInfo.build = {{"host", "abfarm"},
+                           {"release", "14"},
+                           {"sdk", "34"},
+                           {"brand", "google"},
+                           {"manufacturer", "Google"},
+                           {"product", "panther"},
+                           {"fingerprint", "google/panther:14"},
                            {"device", "panther"}};
     f.androidInfo.physicalDevice = false;
-    f.iosInfo = {QStringLiteral("IDFV-1"), QStringLiteral("17.2"), QStringLiteral("iPhone"), QStringLiteral("Darwin"),
-                 QStringLiteral("23.2.0"), QStringLiteral("Darwin Kernel Version 23.2.0"), QStringLiteral("iPhone15,2"), true};
+    f.iosInfo = {QStringLiteral("IDFV-1"),     QStringLiteral("17.2"),
+                 QStringLiteral("iPhone"),     QStringLiteral("Darwin"),
+                 QStringLiteral("23.2.0"),     QStringLiteral("Darwin Kernel Version 23.2.0"),
+                 QStringLiteral("iPhone15,2"), true};
     f.diskMegabytes = 122070;
     return f;
 }
@@ -75,30 +86,65 @@ private Q_SLOTS:
     {
         QTest::addColumn<OsPlatform>("platform");
         QTest::addColumn<QJsonObject>("expected"); // the members that differ by platform
-        QTest::newRow("linux") << OsPlatform::Linux << QJsonObject{
-            {"deviceid", kMachineId}, {"platform", "L"}, {"platformversion", "6.1.0-test"}, {"brand", "debian"},
-            {"platformsdkver", "12"}, {"model", "bookworm"}, {"manufacturer", "Debian GNU/Linux 12 (bookworm)"},
-            {"product", "linux (8CPUs, 15875MB)"}, {"machine", "x86_64 Test CPU @ 3.00GHz"}, {"memory", "15875"},
-            {"disk", "0"}, {"devicetype", "P"}, {"host", "testhost"}, {"username", ""}};
-        QTest::newRow("windows") << OsPlatform::Windows << QJsonObject{
-            {"deviceid", "1234ABCD-0000-1111-2222-333344445555"}, {"platform", "W"}, {"platformversion", "10"},
-            {"fingerprint", "Linux 6.1.0-test #1 SMP | 22H2 | 19041.vb_release | 2023-01-02"},
-            {"manufacturer", "innotek GmbH"}, {"model", "VirtualBox"}, {"devicetype", "V"}, {"username", "alice"},
-            {"platformsdkver", "6.1.0-test"}, {"brand", "Linux"}, {"disk", "0"}};
-        QTest::newRow("macos") << OsPlatform::Macos << QJsonObject{
-            {"deviceid", "MAC-GUID-1"}, {"platform", "M"}, {"memory", "16384"}, {"devicetype", "P"},
-            {"fingerprint", "Macos Chrome/168"}, {"disk", "0"}};
-        QTest::newRow("android") << OsPlatform::Android << QJsonObject{
-            {"deviceid", "android-id-9"}, {"platform", "A"}, {"host", "abfarm"}, {"platformversion", "14"},
-            {"platformsdkver", "34"}, {"brand", "google"}, {"manufacturer", "Google"}, {"product", "panther"},
-            {"fingerprint", "google/panther:14"}, {"machine", "panther"}, {"devicetype", "V"}, {"disk", "122070"}};
-        QTest::newRow("ios") << OsPlatform::Ios << QJsonObject{
-            {"deviceid", "IDFV-1"}, {"platform", "I"}, {"host", "iPhone"}, {"platformversion", "17.2"},
-            {"platformsdkver", "23.2.0"}, {"brand", "Apple"}, {"manufacturer", ""}, {"product", "Darwin"},
-            {"fingerprint", "Darwin Kernel Version 23.2.0"}, {"machine", "iPhone15,2"}, {"devicetype", "P"},
-            {"memory", "0"}, {"disk", "122070"}};
-        QTest::newRow("other") << OsPlatform::Other << QJsonObject{
-            {"deviceid", "aaaabbbbccccdddd"}, {"devicetype", "V"}, {"platform", "O"}, {"disk", "0"}};
+        QTest::newRow("linux") << OsPlatform::Linux
+                               << QJsonObject{{"deviceid", kMachineId},
+                                              {"platform", "L"},
+                                              {"platformversion", "6.1.0-test"},
+                                              {"brand", "debian"},
+                                              {"platformsdkver", "12"},
+                                              {"model", "bookworm"},
+                                              {"manufacturer", "Debian GNU/Linux 12 (bookworm)"},
+                                              {"product", "linux (8CPUs, 15875MB)"},
+                                              {"machine", "x86_64 Test CPU @ 3.00GHz"},
+                                              {"memory", "15875"},
+                                              {"disk", "0"},
+                                              {"devicetype", "P"},
+                                              {"host", "testhost"},
+                                              {"username", ""}};
+        QTest::newRow("windows") << OsPlatform::Windows
+                                 << QJsonObject{{"deviceid", "1234ABCD-0000-1111-2222-333344445555"},
+                                                {"platform", "W"},
+                                                {"platformversion", "10"},
+                                                {"fingerprint",
+                                                 "Linux 6.1.0-test #1 SMP | 22H2 | 19041.vb_release | 2023-01-02"},
+                                                {"manufacturer", "innotek GmbH"},
+                                                {"model", "VirtualBox"},
+                                                {"devicetype", "V"},
+                                                {"username", "alice"},
+                                                {"platformsdkver", "6.1.0-test"},
+                                                {"brand", "Linux"},
+                                                {"disk", "0"}};
+        QTest::newRow("macos") << OsPlatform::Macos << QJsonObject{{"deviceid", "MAC-GUID-1"},
+                                                                   {"platform", "M"},
+                                                                   {"memory", "16384"},
+                                                                   {"devicetype", "P"},
+                                                                   {"fingerprint", "Macos Chrome/168"},
+                                                                   {"disk", "0"}};
+        QTest::newRow("android")
+            << OsPlatform::Android
+            << QJsonObject{{"deviceid", "android-id-9"}, {"platform", "A"},        {"host", "abfarm"},
+                           {"platformversion", "14"},    {"platformsdkver", "34"}, {"brand", "google"},
+                           {"manufacturer", "Google"},   {"product", "panther"},   {"fingerprint", "google/panther:14"},
+                           {"machine", "panther"},       {"devicetype", "V"},      {"disk", "122070"}};
+        QTest::newRow("ios") << OsPlatform::Ios
+                             << QJsonObject{{"deviceid", "IDFV-1"},
+                                            {"platform", "I"},
+                                            {"host", "iPhone"},
+                                            {"platformversion", "17.2"},
+                                            {"platformsdkver", "23.2.0"},
+                                            {"brand", "Apple"},
+                                            {"manufacturer", ""},
+                                            {"product", "Darwin"},
+                                            {"fingerprint", "Darwin Kernel Version 23.2.0"},
+                                            {"machine", "iPhone15,2"},
+                                            {"devicetype", "P"},
+                                            {"memory", "0"},
+                                            {"disk", "122070"}};
+        QTest::newRow("other") << OsPlatform::Other
+                               << QJsonObject{{"deviceid", "aaaabbbbccccdddd"},
+                                              {"devicetype", "V"},
+                                              {"platform", "O"},
+                                              {"disk", "0"}};
     }
     void recordPerPlatform()
     {
@@ -138,14 +184,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("BU") << "BU" << "MM";
-        QTest::newRow("DD") << "DD" << "DE";
-        QTest::newRow("FX") << "FX" << "FR";
-        QTest::newRow("TP") << "TP" << "TL";
-        QTest::newRow("YD") << "YD" << "YE";
-        QTest::newRow("ZR") << "ZR" << "CD";
-        QTest::newRow("current") << "CN" << "CN";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("BU") << "BU"
+                            << "MM";
+        QTest::newRow("DD") << "DD"
+                            << "DE";
+        QTest::newRow("FX") << "FX"
+                            << "FR";
+        QTest::newRow("TP") << "TP"
+                            << "TL";
+        QTest::newRow("YD") << "YD"
+                            << "YE";
+        QTest::newRow("ZR") << "ZR"
+                            << "CD";
+        QTest::newRow("current") << "CN"
+                                 << "CN";
+        QTest::newRow("none") << ""
+                              << "";
     }
     void country()
     {
@@ -161,9 +215,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("output");
         QTest::addColumn<QVariantMap>("props");
-        QTest::newRow("typical") << "\r\nDomain              : WORKGROUP\r\nManufacturer        : Dell Inc.\r\nModel               : XPS 13 9310\r\nName                : DESKTOP-1\r\n\r\n"
-                                 << QVariantMap{{"Domain", "WORKGROUP"}, {"Manufacturer", "Dell Inc."},
-                                                {"Model", "XPS 13 9310"}, {"Name", "DESKTOP-1"}};
+        QTest::newRow("typical") << "\r\nDomain              : WORKGROUP\r\nManufacturer        : Dell Inc.\r\nModel   "
+                                    "            : XPS 13 9310\r\nName                : DESKTOP-1\r\n\r\n"
+                                 << QVariantMap{{"Domain", "WORKGROUP"},
+                                                {"Manufacturer", "Dell Inc."},
+                                                {"Model", "XPS 13 9310"},
+                                                {"Name", "DESKTOP-1"}};
         QTest::newRow("later line wins") << "Model : A\r\nModel : B" << QVariantMap{{"Model", "B"}};
         QTest::newRow("value after the last separator") << "Name : x : y" << QVariantMap{{"Name", "y"}};
         QTest::newRow("no separator") << "Model : A\r\n  lonely  " << QVariantMap{{"Model", "A"}, {"lonely", "lonely"}};
@@ -226,7 +283,8 @@ private Q_SLOTS:
         QTest::newRow("no match") << QByteArray("0\n") << "P";
         QTest::newRow("matches") << QByteArray("12\n") << "V";
         QTest::newRow("listing with model") << QByteArray("\"model\" = <\"VMware7,1\">\n\"board-id\" = <\"x\">") << "V";
-        QTest::newRow("listing of a Mac") << QByteArray("\"model\" = <\"MacBookPro18,3\">\n\"board-id\" = <\"Mac-1\">") << "P";
+        QTest::newRow("listing of a Mac")
+            << QByteArray("\"model\" = <\"MacBookPro18,3\">\n\"board-id\" = <\"Mac-1\">") << "P";
         QTest::newRow("nothing") << QByteArray() << "P";
     }
     void macosProbe()
@@ -261,21 +319,26 @@ private Q_SLOTS:
         QTemporaryDir dir;
         PreferenceStore store(dir.path());
         DataModel model(&store, nullptr);
-        QCOMPARE(model.deviceInfoMin(), QJsonObject({{"device_id", ""}, {"package", ""}, {"version", ""}, {"buildNumber", ""}}));
-        model.setDeviceInfo({{"deviceid", "d1"}, {"package", "p"}, {"version", "1.2"}, {"buildnumber", "7"}, {"host", "h"}});
-        QCOMPARE(model.deviceInfoMin(), QJsonObject({{"device_id", "d1"}, {"package", "p"}, {"version", "1.2"}, {"buildNumber", "7"}}));
+        QCOMPARE(model.deviceInfoMin(),
+                 QJsonObject({{"device_id", ""}, {"package", ""}, {"version", ""}, {"buildNumber", ""}}));
+        model.setDeviceInfo(
+            {{"deviceid", "d1"}, {"package", "p"}, {"version", "1.2"}, {"buildnumber", "7"}, {"host", "h"}});
+        QCOMPARE(model.deviceInfoMin(),
+                 QJsonObject({{"device_id", "d1"}, {"package", "p"}, {"version", "1.2"}, {"buildNumber", "7"}}));
     }
 
     void linuxFileParsers()
     {
-        const auto os = parseOsRelease("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME='Debian'\nVERSION_ID=\"12\"\n"
-                                       "# comment\nID=debian\nVERSION_CODENAME=bookworm\nBROKEN\n");
+        const auto os =
+            parseOsRelease("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME='Debian'\nVERSION_ID=\"12\"\n"
+                           "# comment\nID=debian\nVERSION_CODENAME=bookworm\nBROKEN\n");
         QCOMPARE(os.value("PRETTY_NAME"), QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
         QCOMPARE(os.value("NAME"), QStringLiteral("Debian"));
         QCOMPARE(os.value("ID"), QStringLiteral("debian"));
         QCOMPARE(os.value("VERSION_CODENAME"), QStringLiteral("bookworm"));
         QVERIFY(!os.contains("BROKEN"));
-        const CpuInfo cpu = parseCpuInfo("processor\t: 0\nmodel name\t: First CPU\n\nprocessor\t: 1\nmodel name\t: Second\n");
+        const CpuInfo cpu =
+            parseCpuInfo("processor\t: 0\nmodel name\t: First CPU\n\nprocessor\t: 1\nmodel name\t: Second\n");
         QCOMPARE(cpu.processors, 2);
         QCOMPARE(cpu.firstModel, QStringLiteral("First CPU"));
         QCOMPARE(parseMemTotal("MemTotal:       16256012 kB\nMemFree: 1 kB\n"), qint64(16256012) * 1024);

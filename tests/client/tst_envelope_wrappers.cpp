@@ -1,7 +1,7 @@
 // The model's envelope operations: a fresh vector per envelope, opening,
 // the MAC mismatch answer and its log line, and invalid input.
-#include "log_capture.h"
 #include "await_task.h"
+#include "log_capture.h"
 
 #include "model/data_model.h"
 #include "platform/preference_store.h"
@@ -72,7 +72,8 @@ private Q_SLOTS:
         QCOMPARE(m_model->api_v1_decrypt(forged), QJsonObject({{"err", -1}}));
         const QStringList lines = log.events();
         QCOMPARE(log.count(QStringLiteral("ERROR be careful, [")), 1);
-        static const QRegularExpression form(QStringLiteral("be careful, \\[(\\d+, ){31}\\d+\\] != \\[(\\d+, ){31}\\d+\\]$"));
+        static const QRegularExpression form(
+            QStringLiteral("be careful, \\[(\\d+, ){31}\\d+\\] != \\[(\\d+, ){31}\\d+\\]$"));
         bool matched = false;
         for (const QString &l : lines)
             matched = matched || form.match(l).hasMatch();

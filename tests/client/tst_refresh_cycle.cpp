@@ -24,7 +24,9 @@ class TstRefreshCycle : public QObject {
 
     static QString mailFor(const char *what)
     {
-        return QStringLiteral("cycle-%1-%2@quarnix.example").arg(QLatin1String(what)).arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        return QStringLiteral("cycle-%1-%2@quarnix.example")
+            .arg(QLatin1String(what))
+            .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     }
 
     // The plugin slot cannot be emptied again: tests that need no plugin run
@@ -116,7 +118,9 @@ private Q_SLOTS:
         fx.fault({{"path", "/user/"}, {"status", status}});
         LogCapture log;
         await(fx.model->update_userInfo());
-        QCOMPARE(log.count({QStringLiteral("ERROR [update_userInfo failed, ") + QString::number(status) + QLatin1Char(']')}), 1);
+        QCOMPARE(
+            log.count({QStringLiteral("ERROR [update_userInfo failed, ") + QString::number(status) + QLatin1Char(']')}),
+            1);
         if (signsOut) {
             QCOMPARE(fx.model->userJWT(), QJsonObject());
             QCOMPARE(fx.model->userInfo(), QJsonObject({{"_email", email}}));
@@ -132,9 +136,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("plain text") << QJsonObject{{"plain_body", "<html>busy</html>"}} << "WARNING [update_userInfo answer is not a user record";
+        QTest::newRow("plain text") << QJsonObject{{"plain_body", "<html>busy</html>"}}
+                                    << "WARNING [update_userInfo answer is not a user record";
         QTest::newRow("tampered MAC") << QJsonObject{{"tamper_mac", true}} << "ERROR be careful, [";
-        QTest::newRow("JSON array") << QJsonObject{{"plain_body", "[1,2]"}} << "WARNING [update_userInfo answer is not a user record";
+        QTest::newRow("JSON array") << QJsonObject{{"plain_body", "[1,2]"}}
+                                    << "WARNING [update_userInfo answer is not a user record";
     }
     void malformedAnswersKeepRecords()
     {
@@ -214,7 +220,8 @@ private Q_SLOTS:
             await(fx.model->update_userInfo()); // store the full record first
             fx.pointAt(QStringLiteral("127.0.0.1:%1").arg(closedPort()));
         }
-        fx.model->setZephyxVpnState(connected ? zephyx::ZephyxVpnState::connected : zephyx::ZephyxVpnState::disconnected);
+        fx.model->setZephyxVpnState(connected ? zephyx::ZephyxVpnState::connected
+                                              : zephyx::ZephyxVpnState::disconnected);
         await(fx.model->update_userInfo());
         QCOMPARE(fx.model->canConnect(), monthBytes < kGiB);
         QTRY_COMPARE(m_vpn->disconnectCalls, disconnects);
@@ -279,9 +286,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("before");
         QTest::addColumn<QJsonObject>("after");
-        const QJsonObject full{{"email", "a@b.example"}, {"purchased", QJsonArray{QJsonObject{{"stoptime", QJsonValue::Null}}}}};
+        const QJsonObject full{{"email", "a@b.example"},
+                               {"purchased", QJsonArray{QJsonObject{{"stoptime", QJsonValue::Null}}}}};
         QTest::newRow("e-mail kept alone") << full << QJsonObject{{"_email", "a@b.example"}};
-        const QJsonObject device{{"deviceid", "x"}, {"purchased", QJsonArray{QJsonObject{{"stoptime", QJsonValue::Null}}}}};
+        const QJsonObject device{{"deviceid", "x"},
+                                 {"purchased", QJsonArray{QJsonObject{{"stoptime", QJsonValue::Null}}}}};
         QTest::newRow("device-bound record") << device << device;
         const QJsonObject remembered{{"_email", "old@b.example"}, {"email", "a@b.example"}};
         QTest::newRow("already remembered") << remembered << remembered;

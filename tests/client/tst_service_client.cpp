@@ -49,17 +49,20 @@ private Q_SLOTS:
         QCOMPARE(recordedHeader(after, QStringLiteral("X-App-Id")), QStringLiteral("com.zentari.quarnixvpn"));
         QCOMPARE(recordedHeader(after, QStringLiteral("X-App-Version")), QStringLiteral("1.0.0"));
         QCOMPARE(recordedHeader(after, QStringLiteral("User-Agent")),
-                 QStringLiteral("com.zentari.quarnixvpn-1.0.0.1 linux-6.1.0-test ") + runtimeVersion() + QLatin1Char(' ')
-                     + net);
+                 QStringLiteral("com.zentari.quarnixvpn-1.0.0.1 linux-6.1.0-test ") + runtimeVersion()
+                     + QLatin1Char(' ') + net);
     }
 
     void acceptLanguageText_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("en_US") << "en_US" << "en-US,en;q=0.7";
-        QTest::newRow("zh_Hant_TW") << "zh_Hant_TW" << "zh-Hant-TW,zh;q=0.7";
-        QTest::newRow("no country") << "de" << "de,de;q=0.7";
+        QTest::newRow("en_US") << "en_US"
+                               << "en-US,en;q=0.7";
+        QTest::newRow("zh_Hant_TW") << "zh_Hant_TW"
+                                    << "zh-Hant-TW,zh;q=0.7";
+        QTest::newRow("no country") << "de"
+                                    << "de,de;q=0.7";
     }
     void acceptLanguageText()
     {
@@ -155,7 +158,8 @@ private Q_SLOTS:
         const HttpResponse json = await(fx.model->getDio().get(QStringLiteral("/geoip2/")));
         QVERIFY(json.isObject());
         QVERIFY(json.data.toObject().contains(QStringLiteral("ip")));
-        fx.fault({{QStringLiteral("path"), QStringLiteral("/geoip2/")}, {QStringLiteral("plain_body"), QStringLiteral("not json")}});
+        fx.fault({{QStringLiteral("path"), QStringLiteral("/geoip2/")},
+                  {QStringLiteral("plain_body"), QStringLiteral("not json")}});
         const HttpResponse text = await(fx.model->getDio().get(QStringLiteral("/geoip2/")));
         QVERIFY(!text.isJson);
         QCOMPARE(text.data.toString(), QStringLiteral("not json"));
@@ -177,11 +181,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("connection time-out") << "silent" << "connectionTimeout";
-        QTest::newRow("receive time-out") << "delay" << "receiveTimeout";
-        QTest::newRow("refused") << "closed" << "connectionError";
-        QTest::newRow("dropped") << "drop" << "connectionError";
-        QTest::newRow("untrusted certificate") << "untrusted" << "connectionError";
+        QTest::newRow("connection time-out") << "silent"
+                                             << "connectionTimeout";
+        QTest::newRow("receive time-out") << "delay"
+                                          << "receiveTimeout";
+        QTest::newRow("refused") << "closed"
+                                 << "connectionError";
+        QTest::newRow("dropped") << "drop"
+                                 << "connectionError";
+        QTest::newRow("untrusted certificate") << "untrusted"
+                                               << "connectionError";
     }
     void transportFailures()
     {
@@ -199,7 +208,8 @@ private Q_SLOTS:
         } else if (how == QLatin1String("drop")) {
             fx.fault({{QStringLiteral("path"), QStringLiteral("/geoip2/")}, {QStringLiteral("drop"), true}});
         } else if (how == QLatin1String("untrusted")) {
-            seams::setBuildSettings(BuildSettings::withOverrides({{QStringLiteral("service_host"), fx.service.apiHost()}}));
+            seams::setBuildSettings(
+                BuildSettings::withOverrides({{QStringLiteral("service_host"), fx.service.apiHost()}}));
         }
         const QJsonObject stored{{QStringLiteral("ip"), QStringLiteral("203.0.113.9")}};
         fx.model->setIPInfo(stored);
@@ -208,7 +218,8 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         await(fx.model->update_IPInfo());
-        QVERIFY2(clock.elapsed() < kTestConnectMs + kTestReceiveMs + 2000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < kTestConnectMs + kTestReceiveMs + 2000,
+                 qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(log.count(QStringLiteral("ERROR [") + kind + QStringLiteral(", ")), 1);
         QCOMPARE(log.count(QStringLiteral("ERROR [update_IPInfo ") + kind + QStringLiteral(", ")), 1);
         QCOMPARE(fx.model->IPInfo(), stored);
@@ -249,9 +260,11 @@ private Q_SLOTS:
         const HttpFailure failure(HttpFailureKind(kind), QStringLiteral("stopped & gone?"), QStringLiteral("/x/"));
         LogCapture log;
         await(serviceErrorStep(fx.model.get(), failure));
-        const QJsonArray reports = fx.service.control("GET", QStringLiteral("/control/reports")).object().value("requests").toArray();
+        const QJsonArray reports =
+            fx.service.control("GET", QStringLiteral("/control/reports")).object().value("requests").toArray();
         QCOMPARE(reports.size(), reported ? 1 : 0);
-        QCOMPARE(log.count(QStringLiteral("ERROR [") + failure.kindName() + QStringLiteral(", stopped & gone?]")), reported ? 0 : 1);
+        QCOMPARE(log.count(QStringLiteral("ERROR [") + failure.kindName() + QStringLiteral(", stopped & gone?]")),
+                 reported ? 0 : 1);
         if (reported) {
             const QString id = deviceid.isEmpty() ? QStringLiteral("unknown") : deviceid;
             QCOMPARE(reports.first().toObject().value("path").toString(),
@@ -278,10 +291,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("plain") << "0123abcdEF" << "0123abcdEF";
-        QTest::newRow("e-mail") << "a+b@c.example" << "a%2Bb%40c.example";
-        QTest::newRow("query breaker") << "x&catch=y#z" << "x%26catch%3Dy%23z";
-        QTest::newRow("path breaker") << "../admin/?" << "..%2Fadmin%2F%3F";
+        QTest::newRow("plain") << "0123abcdEF"
+                               << "0123abcdEF";
+        QTest::newRow("e-mail") << "a+b@c.example"
+                                << "a%2Bb%40c.example";
+        QTest::newRow("query breaker") << "x&catch=y#z"
+                                       << "x%26catch%3Dy%23z";
+        QTest::newRow("path breaker") << "../admin/?"
+                                      << "..%2Fadmin%2F%3F";
         QTest::newRow("non-ASCII") << QString::fromUtf8("é") << "%C3%A9";
     }
     void pathValues()

@@ -81,14 +81,22 @@ private Q_SLOTS:
         QTest::addColumn<Stored>("stored");
         QTest::addColumn<bool>("signedOut"); // user record reduced to _email
 
-        QTest::newRow("no access token") << Access::None << Refresh::Issued << 0 << false << 0 << Stored::Untouched << false;
-        QTest::newRow("fresh access token") << Access::Fresh << Refresh::Issued << 0 << true << 0 << Stored::Untouched << false;
-        QTest::newRow("expired, refresh accepted") << Access::Expired << Refresh::Issued << 0 << true << 1 << Stored::NewAccess << false;
-        QTest::newRow("expired, refresh answered 500") << Access::Expired << Refresh::Issued << 500 << true << 1 << Stored::OldAccess << false;
-        QTest::newRow("expired, refresh answered 403") << Access::Expired << Refresh::Issued << 403 << true << 1 << Stored::OldAccess << false;
-        QTest::newRow("expired, refresh refused 401") << Access::Expired << Refresh::Refused << 0 << false << 2 << Stored::Emptied << false;
-        QTest::newRow("expired, refresh expired") << Access::Expired << Refresh::Expired << 0 << false << 0 << Stored::Emptied << true;
-        QTest::newRow("expired, no refresh") << Access::Expired << Refresh::None << 0 << false << 0 << Stored::Emptied << true;
+        QTest::newRow("no access token") << Access::None << Refresh::Issued << 0 << false << 0 << Stored::Untouched
+                                         << false;
+        QTest::newRow("fresh access token")
+            << Access::Fresh << Refresh::Issued << 0 << true << 0 << Stored::Untouched << false;
+        QTest::newRow("expired, refresh accepted")
+            << Access::Expired << Refresh::Issued << 0 << true << 1 << Stored::NewAccess << false;
+        QTest::newRow("expired, refresh answered 500")
+            << Access::Expired << Refresh::Issued << 500 << true << 1 << Stored::OldAccess << false;
+        QTest::newRow("expired, refresh answered 403")
+            << Access::Expired << Refresh::Issued << 403 << true << 1 << Stored::OldAccess << false;
+        QTest::newRow("expired, refresh refused 401")
+            << Access::Expired << Refresh::Refused << 0 << false << 2 << Stored::Emptied << false;
+        QTest::newRow("expired, refresh expired")
+            << Access::Expired << Refresh::Expired << 0 << false << 0 << Stored::Emptied << true;
+        QTest::newRow("expired, no refresh")
+            << Access::Expired << Refresh::None << 0 << false << 0 << Stored::Emptied << true;
     }
     void tokenStates()
     {
@@ -101,7 +109,10 @@ private Q_SLOTS:
         QFETCH(bool, signedOut);
 
         ClientFixture fx(*m_service);
-        const QString email = QStringLiteral("tokens-%1@quarnix.example").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','));
+        const QString email = QStringLiteral("tokens-%1@quarnix.example")
+                                  .arg(QTest::currentDataTag())
+                                  .replace(QLatin1Char(' '), QLatin1Char('-'))
+                                  .remove(QLatin1Char(','));
         const QJsonObject issued = fx.signIn(email);
         QJsonObject pair;
         if (access == Access::Fresh)

@@ -9,8 +9,7 @@ namespace qx::test {
 
 // QCoro::waitFor, but a task that throws hands its exception to the test
 // instead of leaving the nested event loop running for ever.
-template <typename T>
-T await(QCoro::Task<T> task)
+template <typename T> T await(QCoro::Task<T> task)
 {
     std::exception_ptr error;
     if constexpr (std::is_void_v<T>) {

@@ -43,11 +43,12 @@ struct ModelFixture {
         return QJsonObject{
             {QStringLiteral("email"), QStringLiteral("user@example.com")},
             {QStringLiteral("connect_summry_thismonth"),
-             QJsonObject{{QStringLiteral("total_send"), month / 2}, {QStringLiteral("total_receive"), month - month / 2}}},
+             QJsonObject{{QStringLiteral("total_send"), month / 2},
+                         {QStringLiteral("total_receive"), month - month / 2}}},
             {QStringLiteral("connect_summry_thisday"),
              QJsonObject{{QStringLiteral("total_send"), day}, {QStringLiteral("total_receive"), 0}}},
-            {QStringLiteral("connect_limit"),
-             QJsonObject{{QStringLiteral("maxtraff_thismonth"), monthLimit}, {QStringLiteral("maxtraff_thisday"), dayLimit}}},
+            {QStringLiteral("connect_limit"), QJsonObject{{QStringLiteral("maxtraff_thismonth"), monthLimit},
+                                                          {QStringLiteral("maxtraff_thisday"), dayLimit}}},
         };
     }
 };

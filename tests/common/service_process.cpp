@@ -27,16 +27,16 @@ ServiceProcess::ServiceProcess(bool demo, const QStringList &extraArguments)
         m_error = QStringLiteral("no temporary directory");
         return;
     }
-    QStringList args{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                     QStringLiteral("--control"), QStringLiteral("127.0.0.1:0"),
-                     QStringLiteral("--data-dir"), m_dir.path()};
+    QStringList args{QStringLiteral("--listen"),    QStringLiteral("127.0.0.1:0"), QStringLiteral("--control"),
+                     QStringLiteral("127.0.0.1:0"), QStringLiteral("--data-dir"),  m_dir.path()};
     if (demo)
         args << QStringLiteral("--demo");
     args << extraArguments;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(QUARNIX_SERVICE_BINARY), args);
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
-        m_error = QStringLiteral("cannot start %1: %2").arg(QStringLiteral(QUARNIX_SERVICE_BINARY), m_process.errorString());
+        m_error =
+            QStringLiteral("cannot start %1: %2").arg(QStringLiteral(QUARNIX_SERVICE_BINARY), m_process.errorString());
         return;
     }
     QElapsedTimer timer;
@@ -76,10 +76,7 @@ ServiceProcess::ServiceProcess(bool demo, const QStringList &extraArguments)
     }
 }
 
-ServiceProcess::~ServiceProcess()
-{
-    stop();
-}
+ServiceProcess::~ServiceProcess() { stop(); }
 
 void ServiceProcess::stop()
 {
@@ -92,10 +89,7 @@ void ServiceProcess::stop()
     }
 }
 
-QList<QSslCertificate> ServiceProcess::caCertificates() const
-{
-    return QSslCertificate::fromPath(m_caFile);
-}
+QList<QSslCertificate> ServiceProcess::caCertificates() const { return QSslCertificate::fromPath(m_caFile); }
 
 QJsonDocument ServiceProcess::control(const QByteArray &method, const QString &path, const QJsonObject &body,
                                       int *status) const

@@ -29,11 +29,11 @@ public:
     bool isReady() const { return m_ready; }
     QString errorString() const { return m_error; }
 
-    QString apiHost() const { return m_apiHost; }          // "127.0.0.1:PORT"
+    QString apiHost() const { return m_apiHost; } // "127.0.0.1:PORT"
     QString apiBaseUrl() const { return QStringLiteral("https://") + m_apiHost + QStringLiteral("/api"); }
     QString caFile() const { return m_caFile; }
     QList<QSslCertificate> caCertificates() const;
-    QUrl controlUrl() const { return m_controlUrl; }         // "http://127.0.0.1:PORT"
+    QUrl controlUrl() const { return m_controlUrl; } // "http://127.0.0.1:PORT"
     QString controlToken() const { return m_controlToken; }
     QString dataDir() const { return m_dir.path(); }
 

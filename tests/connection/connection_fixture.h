@@ -97,7 +97,8 @@ struct ConnectionFixture {
 inline QStringList reportPaths(const ServiceProcess &service)
 {
     QStringList out;
-    const QJsonArray all = service.control("GET", QStringLiteral("/control/reports")).object().value("requests").toArray();
+    const QJsonArray all =
+        service.control("GET", QStringLiteral("/control/reports")).object().value("requests").toArray();
     for (const QJsonValue &r : all)
         out << r.toObject().value(QStringLiteral("path")).toString();
     return out;
@@ -106,7 +107,8 @@ inline QStringList reportPaths(const ServiceProcess &service)
 inline QStringList requestPaths(const ServiceProcess &service, const QString &prefix)
 {
     QStringList out;
-    const QJsonArray all = service.control("GET", QStringLiteral("/control/requests")).object().value("requests").toArray();
+    const QJsonArray all =
+        service.control("GET", QStringLiteral("/control/requests")).object().value("requests").toArray();
     for (const QJsonValue &r : all)
         if (r.toObject().value(QStringLiteral("path")).toString().startsWith(prefix))
             out << r.toObject().value(QStringLiteral("path")).toString();

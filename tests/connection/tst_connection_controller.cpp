@@ -70,30 +70,114 @@ private Q_SLOTS:
         QTest::addColumn<int>("disconnects");
         QTest::addColumn<bool>("userFetch");
 
-        QTest::newRow("comes up") << "disconnected" << "connected" << "" << "NO_ERROR" << "NO_ERROR"
-                                  << "connected" << "NO_ERROR" << "estab" << "connected" << true << true << 0 << false;
-        QTest::newRow("comes up from connecting") << "connecting" << "connected" << "" << "NO_ERROR" << "NO_ERROR"
-                                  << "connected" << "NO_ERROR" << "estab" << "connected" << true << true << 0 << false;
-        QTest::newRow("already up: nothing") << "connected" << "connected" << "" << "NO_ERROR" << "NO_ERROR"
-                                  << "connected" << "NO_ERROR" << "" << "" << false << false << 0 << false;
-        QTest::newRow("goes down") << "connected" << "disconnected" << "" << "NO_ERROR" << "NO_ERROR"
-                                  << "disconnected" << "NO_ERROR" << "" << "disconnected" << true << false << 0 << true;
-        QTest::newRow("goes down after disconnecting") << "disconnecting" << "disconnected" << "" << "NO_ERROR" << "NO_ERROR"
-                                  << "disconnected" << "NO_ERROR" << "" << "disconnected" << true << false << 0 << true;
-        QTest::newRow("goes down with an error: no user fetch") << "connected" << "disconnected" << "" << "AUTH_FAILED"
-                                  << "NO_ERROR" << "disconnected" << "AUTH_FAILED" << "" << "disconnected" << true << false << 0 << false;
-        QTest::newRow("down after error is no end of a connection") << "error" << "disconnected" << "" << "NO_ERROR"
-                                  << "AUTH_FAILED" << "disconnected" << "NO_ERROR" << "" << "" << true << false << 0 << false;
-        QTest::newRow("fails") << "connecting" << "error" << "" << "AUTH_FAILED" << "NO_ERROR"
-                                  << "error" << "AUTH_FAILED" << "error" << "" << true << false << 1 << false;
-        QTest::newRow("resync still in error: again, no notify") << "error" << "" << "error" << "PEER_AUTH_FAILED"
-                                  << "PEER_AUTH_FAILED" << "error" << "PEER_AUTH_FAILED" << "error" << "" << false << false << 1 << false;
-        QTest::newRow("resync finds the tunnel up, no error given") << "disconnected" << "" << "connected" << ""
-                                  << "AUTH_FAILED" << "connected" << "NO_ERROR" << "estab" << "connected" << true << true << 0 << false;
-        QTest::newRow("empty error answer keeps the stored one") << "disconnected" << "connecting" << "" << ""
-                                  << "AUTH_FAILED" << "connecting" << "AUTH_FAILED" << "" << "" << true << false << 0 << false;
-        QTest::newRow("down to down: nothing") << "disconnected" << "disconnected" << "" << "NO_ERROR" << "NO_ERROR"
-                                  << "disconnected" << "NO_ERROR" << "" << "" << false << false << 0 << false;
+        QTest::newRow("comes up") << "disconnected"
+                                  << "connected"
+                                  << ""
+                                  << "NO_ERROR"
+                                  << "NO_ERROR"
+                                  << "connected"
+                                  << "NO_ERROR"
+                                  << "estab"
+                                  << "connected" << true << true << 0 << false;
+        QTest::newRow("comes up from connecting") << "connecting"
+                                                  << "connected"
+                                                  << ""
+                                                  << "NO_ERROR"
+                                                  << "NO_ERROR"
+                                                  << "connected"
+                                                  << "NO_ERROR"
+                                                  << "estab"
+                                                  << "connected" << true << true << 0 << false;
+        QTest::newRow("already up: nothing") << "connected"
+                                             << "connected"
+                                             << ""
+                                             << "NO_ERROR"
+                                             << "NO_ERROR"
+                                             << "connected"
+                                             << "NO_ERROR"
+                                             << ""
+                                             << "" << false << false << 0 << false;
+        QTest::newRow("goes down") << "connected"
+                                   << "disconnected"
+                                   << ""
+                                   << "NO_ERROR"
+                                   << "NO_ERROR"
+                                   << "disconnected"
+                                   << "NO_ERROR"
+                                   << ""
+                                   << "disconnected" << true << false << 0 << true;
+        QTest::newRow("goes down after disconnecting") << "disconnecting"
+                                                       << "disconnected"
+                                                       << ""
+                                                       << "NO_ERROR"
+                                                       << "NO_ERROR"
+                                                       << "disconnected"
+                                                       << "NO_ERROR"
+                                                       << ""
+                                                       << "disconnected" << true << false << 0 << true;
+        QTest::newRow("goes down with an error: no user fetch") << "connected"
+                                                                << "disconnected"
+                                                                << ""
+                                                                << "AUTH_FAILED"
+                                                                << "NO_ERROR"
+                                                                << "disconnected"
+                                                                << "AUTH_FAILED"
+                                                                << ""
+                                                                << "disconnected" << true << false << 0 << false;
+        QTest::newRow("down after error is no end of a connection") << "error"
+                                                                    << "disconnected"
+                                                                    << ""
+                                                                    << "NO_ERROR"
+                                                                    << "AUTH_FAILED"
+                                                                    << "disconnected"
+                                                                    << "NO_ERROR"
+                                                                    << ""
+                                                                    << "" << true << false << 0 << false;
+        QTest::newRow("fails") << "connecting"
+                               << "error"
+                               << ""
+                               << "AUTH_FAILED"
+                               << "NO_ERROR"
+                               << "error"
+                               << "AUTH_FAILED"
+                               << "error"
+                               << "" << true << false << 1 << false;
+        QTest::newRow("resync still in error: again, no notify") << "error"
+                                                                 << ""
+                                                                 << "error"
+                                                                 << "PEER_AUTH_FAILED"
+                                                                 << "PEER_AUTH_FAILED"
+                                                                 << "error"
+                                                                 << "PEER_AUTH_FAILED"
+                                                                 << "error"
+                                                                 << "" << false << false << 1 << false;
+        QTest::newRow("resync finds the tunnel up, no error given") << "disconnected"
+                                                                    << ""
+                                                                    << "connected"
+                                                                    << ""
+                                                                    << "AUTH_FAILED"
+                                                                    << "connected"
+                                                                    << "NO_ERROR"
+                                                                    << "estab"
+                                                                    << "connected" << true << true << 0 << false;
+        QTest::newRow("empty error answer keeps the stored one") << "disconnected"
+                                                                 << "connecting"
+                                                                 << ""
+                                                                 << ""
+                                                                 << "AUTH_FAILED"
+                                                                 << "connecting"
+                                                                 << "AUTH_FAILED"
+                                                                 << ""
+                                                                 << "" << true << false << 0 << false;
+        QTest::newRow("down to down: nothing") << "disconnected"
+                                               << "disconnected"
+                                               << ""
+                                               << "NO_ERROR"
+                                               << "NO_ERROR"
+                                               << "disconnected"
+                                               << "NO_ERROR"
+                                               << ""
+                                               << "" << false << false << 0 << false;
     }
     void transitions()
     {
@@ -138,7 +222,7 @@ private Q_SLOTS:
             expected << QStringLiteral("/logconn/estab/127.0.0.21/?deviceid=") + id;
         else if (report == QLatin1String("error"))
             expected << QStringLiteral("/logconn/error/127.0.0.21/?deviceid=") + id
-                    + QStringLiteral("&error=CharonErrorState.") + error;
+                            + QStringLiteral("&error=CharonErrorState.") + error;
         QCOMPARE(reportPaths(*service), expected);
     }
 
@@ -221,29 +305,41 @@ private Q_SLOTS:
         const QString full = "127.0.0.21|acct-user|acct-pass|quarnixvpn (JP 127.*.*.21)|%1|tyo1.vpn.quarnix.example|%2";
 
         QTest::newRow("linux: port 9000 when absent") << OsPlatform::Linux << "disconnected" << noPort << true << 1 << 0
-            << full.arg("9000", "CA-CURRENT") << 0 << start << "connecting";
-        QTest::newRow("android: prepares when not ready") << OsPlatform::Android << "disconnected" << goldNode() << false
-            << 1 << 1 << full.arg("500", "CA-CURRENT") << 0 << start << "connecting";
-        QTest::newRow("windows: no prepare step, port as text") << OsPlatform::Windows << "error" << textPort << true
-            << 0 << 0 << full.arg("4500", "CA-CURRENT") << 0 << start << "connecting";
-        QTest::newRow("node's own credentials: legacy CA") << OsPlatform::Linux << "disconnected" << own << true << 1 << 0
-            << "127.0.0.21|node-user|node-pass|quarnixvpn (JP 127.*.*.21)|500|tyo1.vpn.quarnix.example|CA-LEGACY"
+                                                      << full.arg("9000", "CA-CURRENT") << 0 << start << "connecting";
+        QTest::newRow("android: prepares when not ready")
+            << OsPlatform::Android << "disconnected" << goldNode() << false << 1 << 1 << full.arg("500", "CA-CURRENT")
             << 0 << start << "connecting";
-        QTest::newRow("ios: four arguments") << OsPlatform::Ios << "disconnected" << goldNode() << false << 1 << 1
+        QTest::newRow("windows: no prepare step, port as text")
+            << OsPlatform::Windows << "error" << textPort << true << 0 << 0 << full.arg("4500", "CA-CURRENT") << 0
+            << start << "connecting";
+        QTest::newRow("node's own credentials: legacy CA")
+            << OsPlatform::Linux << "disconnected" << own << true << 1 << 0
+            << "127.0.0.21|node-user|node-pass|quarnixvpn (JP 127.*.*.21)|500|tyo1.vpn.quarnix.example|CA-LEGACY" << 0
+            << start << "connecting";
+        QTest::newRow("ios: four arguments")
+            << OsPlatform::Ios << "disconnected" << goldNode() << false << 1 << 1
             << "127.0.0.21|acct-user|acct-pass|quarnixvpn (JP 127.*.*.21)|-|-|-" << 0 << start << "connecting";
-        QTest::newRow("macos: four arguments") << OsPlatform::Macos << "disconnecting" << goldNode() << true << 1 << 0
+        QTest::newRow("macos: four arguments")
+            << OsPlatform::Macos << "disconnecting" << goldNode() << true << 1 << 0
             << "127.0.0.21|acct-user|acct-pass|quarnixvpn (JP 127.*.*.21)|-|-|-" << 0 << start << "connecting";
-        QTest::newRow("no country code: US") << OsPlatform::Linux << "disconnected" << noCountry << true << 1 << 0
-            << "127.0.0.21|acct-user|acct-pass|quarnixvpn (US 127.*.*.21)|500|tyo1.vpn.quarnix.example|CA-CURRENT"
-            << 0 << start << "connecting";
-        QTest::newRow("unsupported platform: nothing") << OsPlatform::Other << "disconnected" << goldNode() << true
-            << 0 << 0 << "" << 0 << "" << "";
-        QTest::newRow("no nasname: prepares only") << OsPlatform::Linux << "disconnected" << QJsonObject() << true
-            << 1 << 0 << "" << 0 << "" << "";
-        QTest::newRow("connecting: disconnects, stop report names the device") << OsPlatform::Linux << "connecting"
-            << goldNode() << true << 1 << 0 << "" << 1 << "/logconn/stop/127.0.0.21/?deviceid=dev-1" << "disconnecting";
-        QTest::newRow("connected without a selection still disconnects") << OsPlatform::Android << "connected"
-            << QJsonObject() << true << 1 << 0 << "" << 1 << "/logconn/stop/unknown/?deviceid=dev-1" << "disconnecting";
+        QTest::newRow("no country code: US")
+            << OsPlatform::Linux << "disconnected" << noCountry << true << 1 << 0
+            << "127.0.0.21|acct-user|acct-pass|quarnixvpn (US 127.*.*.21)|500|tyo1.vpn.quarnix.example|CA-CURRENT" << 0
+            << start << "connecting";
+        QTest::newRow("unsupported platform: nothing")
+            << OsPlatform::Other << "disconnected" << goldNode() << true << 0 << 0 << "" << 0 << ""
+            << "";
+        QTest::newRow("no nasname: prepares only")
+            << OsPlatform::Linux << "disconnected" << QJsonObject() << true << 1 << 0 << "" << 0 << ""
+            << "";
+        QTest::newRow("connecting: disconnects, stop report names the device")
+            << OsPlatform::Linux << "connecting" << goldNode() << true << 1 << 0 << "" << 1
+            << "/logconn/stop/127.0.0.21/?deviceid=dev-1"
+            << "disconnecting";
+        QTest::newRow("connected without a selection still disconnects")
+            << OsPlatform::Android << "connected" << QJsonObject() << true << 1 << 0 << "" << 1
+            << "/logconn/stop/unknown/?deviceid=dev-1"
+            << "disconnecting";
     }
     void toggleVpn()
     {
@@ -275,8 +371,8 @@ private Q_SLOTS:
             QCOMPARE(f.vpn->connects.size(), 1);
             const zephyx::ConnectArgs &a = f.vpn->connects.at(0);
             const auto opt = [](const std::optional<QString> &v) { return v.value_or(QStringLiteral("-")); };
-            QCOMPARE(QStringList({a.server, a.username, a.password, a.name, opt(a.port), opt(a.remoteid),
-                                  opt(a.certificate)})
+            QCOMPARE(QStringList(
+                         {a.server, a.username, a.password, a.name, opt(a.port), opt(a.remoteid), opt(a.certificate)})
                          .join('|'),
                      connect);
         }
@@ -293,15 +389,24 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("secondsUp"); // -1: never connected
         QTest::addColumn<QString>("duration");
         QTest::addColumn<QString>("status");
-        QTest::newRow("five minutes") << "connected" << qint64(303) << "00:05:03" << "00:05:03";
-        QTest::newRow("twelve hours") << "connected" << qint64(12 * 3600) << "12:00:00" << "12:00:00";
-        QTest::newRow("123 hours") << "connected" << qint64(123 * 3600) << "123:00:00" << "123:00:00";
-        QTest::newRow("clock set back") << "connected" << qint64(-50) << "00:00:00" << "00:00:00";
-        QTest::newRow("never connected") << "connected" << qint64(-1) << "" << "";
-        QTest::newRow("connecting") << "connecting" << qint64(10) << "00:00:10" << "connecting";
-        QTest::newRow("disconnecting") << "disconnecting" << qint64(10) << "00:00:10" << "disconnecting";
-        QTest::newRow("disconnected") << "disconnected" << qint64(10) << "00:00:10" << "";
-        QTest::newRow("error") << "error" << qint64(10) << "00:00:10" << "";
+        QTest::newRow("five minutes") << "connected" << qint64(303) << "00:05:03"
+                                      << "00:05:03";
+        QTest::newRow("twelve hours") << "connected" << qint64(12 * 3600) << "12:00:00"
+                                      << "12:00:00";
+        QTest::newRow("123 hours") << "connected" << qint64(123 * 3600) << "123:00:00"
+                                   << "123:00:00";
+        QTest::newRow("clock set back") << "connected" << qint64(-50) << "00:00:00"
+                                        << "00:00:00";
+        QTest::newRow("never connected") << "connected" << qint64(-1) << ""
+                                         << "";
+        QTest::newRow("connecting") << "connecting" << qint64(10) << "00:00:10"
+                                    << "connecting";
+        QTest::newRow("disconnecting") << "disconnecting" << qint64(10) << "00:00:10"
+                                       << "disconnecting";
+        QTest::newRow("disconnected") << "disconnected" << qint64(10) << "00:00:10"
+                                      << "";
+        QTest::newRow("error") << "error" << qint64(10) << "00:00:10"
+                               << "";
     }
     void statusTexts()
     {

@@ -38,9 +38,21 @@ public:
 class RecordingEngagement final : public EngagementLayer {
 public:
     QStringList calls;
-    QCoro::Task<> rateApp() override { calls << "rateApp"; co_return; }
-    QCoro::Task<> shareApp() override { calls << "shareApp"; co_return; }
-    QCoro::Task<> referCode() override { calls << "referCode"; co_return; }
+    QCoro::Task<> rateApp() override
+    {
+        calls << "rateApp";
+        co_return;
+    }
+    QCoro::Task<> shareApp() override
+    {
+        calls << "shareApp";
+        co_return;
+    }
+    QCoro::Task<> referCode() override
+    {
+        calls << "referCode";
+        co_return;
+    }
     void showInterstitial() override { calls << "showInterstitial"; }
 };
 
@@ -137,13 +149,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showAds");
         QTest::addColumn<QString>("calls");
 
-        QTest::newRow("first connect: no interstitial") << OsPlatform::Android << false << false << qint64(0) << false << "";
-        QTest::newRow("later connect: interstitial") << OsPlatform::Android << false << false << qint64(0) << true << "showInterstitial";
+        QTest::newRow("first connect: no interstitial")
+            << OsPlatform::Android << false << false << qint64(0) << false << "";
+        QTest::newRow("later connect: interstitial")
+            << OsPlatform::Android << false << false << qint64(0) << true << "showInterstitial";
         QTest::newRow("iOS too") << OsPlatform::Ios << false << false << qint64(0) << true << "showInterstitial";
         QTest::newRow("VIP: none") << OsPlatform::Ios << true << false << qint64(0) << true << "";
         QTest::newRow("desktop: none") << OsPlatform::Linux << false << false << qint64(0) << true << "";
-        QTest::newRow("rating due with traffic: rating instead") << OsPlatform::Android << false << true << 2 * kGiB << true << "rateApp";
-        QTest::newRow("rating due without traffic: interstitial") << OsPlatform::Android << false << true << qint64(0) << true << "showInterstitial";
+        QTest::newRow("rating due with traffic: rating instead")
+            << OsPlatform::Android << false << true << 2 * kGiB << true << "rateApp";
+        QTest::newRow("rating due without traffic: interstitial")
+            << OsPlatform::Android << false << true << qint64(0) << true << "showInterstitial";
     }
     void afterConnect()
     {
@@ -186,10 +202,10 @@ private Q_SLOTS:
         QTest::newRow("at 0.5: none") << freeUser(5 * kGiB, 10 * kGiB) << q << false << false << "";
         QTest::newRow("referred account: none") << referred << q << false << false << "";
         QTest::newRow("VIP: none") << vip << q << false << false << "";
-        QTest::newRow("bellothvpn: cancel does nothing") << freeUser(9 * kGiB, 10 * kGiB)
-                                                         << "com.zentari.bellothvpn" << false << true << "";
-        QTest::newRow("joltrinvpn: cancel opens the code entry") << freeUser(9 * kGiB, 10 * kGiB)
-                                                                 << "com.zentari.joltrinvpn" << false << true << "referCode";
+        QTest::newRow("bellothvpn: cancel does nothing")
+            << freeUser(9 * kGiB, 10 * kGiB) << "com.zentari.bellothvpn" << false << true << "";
+        QTest::newRow("joltrinvpn: cancel opens the code entry")
+            << freeUser(9 * kGiB, 10 * kGiB) << "com.zentari.joltrinvpn" << false << true << "referCode";
     }
     void moreTraffic()
     {
@@ -221,9 +237,12 @@ private Q_SLOTS:
         QTest::addColumn<OsPlatform>("platform");
         QTest::addColumn<QString>("pluginError"); // "" for none
         QTest::addColumn<QString>("message");
-        QTest::newRow("NO_ERROR is still shown") << OsPlatform::Linux << "NO_ERROR" << "Error: NO_ERROR";
-        QTest::newRow("AUTH_FAILED") << OsPlatform::Android << "AUTH_FAILED" << "Error: AUTH_FAILED";
-        QTest::newRow("iOS: no plugin error, stored one, platform look") << OsPlatform::Ios << "" << "Error: GENERIC_ERROR";
+        QTest::newRow("NO_ERROR is still shown") << OsPlatform::Linux << "NO_ERROR"
+                                                 << "Error: NO_ERROR";
+        QTest::newRow("AUTH_FAILED") << OsPlatform::Android << "AUTH_FAILED"
+                                     << "Error: AUTH_FAILED";
+        QTest::newRow("iOS: no plugin error, stored one, platform look") << OsPlatform::Ios << ""
+                                                                         << "Error: GENERIC_ERROR";
     }
     void errorDialog()
     {

@@ -2,10 +2,10 @@
 
 #include "platform/seams.h"
 
+#include <QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QCoroTimer>
 
 #include <cstdio>
 
@@ -50,10 +50,15 @@ QCoro::Task<bool> waitUntil(std::function<bool()> done, std::chrono::millisecond
 
 QCoro::Task<bool> ping(QString address)
 {
-    const QStringList arguments{QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-i"), QStringLiteral("0.2"),
-                                QStringLiteral("-W"), QStringLiteral("2"), address};
+    const QStringList arguments{QStringLiteral("-c"),
+                                QStringLiteral("2"),
+                                QStringLiteral("-i"),
+                                QStringLiteral("0.2"),
+                                QStringLiteral("-W"),
+                                QStringLiteral("2"),
+                                address};
     const qx::CommandResult r = co_await qx::seams::commandRunner().run(QStringLiteral("ping"), arguments);
-    co_return r.started && r.exitCode == 0;
+    co_return r.started &&r.exitCode == 0;
 }
 
 CommandLineWatch::CommandLineWatch(QByteArray secret)
@@ -78,7 +83,7 @@ void CommandLineWatch::scan()
         const QByteArray cmdline = f.readAll();
         if (cmdline.contains(m_secret))
             m_leaks << pid + QLatin1Char(' ')
-                    + QString::fromUtf8(cmdline).replace(QChar(0), QChar(' ')).left(kShownCommandLine);
+                           + QString::fromUtf8(cmdline).replace(QChar(0), QChar(' ')).left(kShownCommandLine);
     }
 }
 

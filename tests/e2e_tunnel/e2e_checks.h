@@ -5,11 +5,11 @@
 #include "state.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QCoroTask>
 
 #include <chrono>
 #include <functional>

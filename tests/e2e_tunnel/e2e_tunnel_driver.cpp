@@ -16,10 +16,10 @@
 #include "zephyx_vpn_linux.h"
 
 #include <QCoreApplication>
+#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QCoroTimer>
 
 #include <csignal>
 #include <iostream>
@@ -62,7 +62,8 @@ QCoro::Task<int> run(QStringList a, QString password)
     QString settingsError;
     qx::seams::setBuildSettings(qx::BuildSettings::withOverrides(
         QJsonObject{{QStringLiteral("service_host"), QLatin1String(kUnreachableServiceHost)}}, &settingsError));
-    check(settingsError.isEmpty(), QStringLiteral("service host set to %1 %2").arg(kUnreachableServiceHost, settingsError));
+    check(settingsError.isEmpty(),
+          QStringLiteral("service host set to %1 %2").arg(kUnreachableServiceHost, settingsError));
     qx::globals().packageInfo = qx::buildPackageInfo();
 
     e2e::CommandLineWatch watch(password.toUtf8());
@@ -78,12 +79,13 @@ QCoro::Task<int> run(QStringList a, QString password)
     qx::PreferenceStore preferences(prefsDir);
     auto model = std::make_unique<qx::DataModel>(&preferences, nullptr);
     model->caCertificate = QString::fromUtf8(caText.readAll());
-    const QJsonObject node{{QStringLiteral("nasname"), server},
-                           {QStringLiteral("port"), port},
-                           {QStringLiteral("serverid"), remoteId},
-                           {QStringLiteral("group"), QStringLiteral("e2e")},
-                           {QStringLiteral("country"), QJsonObject{{QStringLiteral("code"), QStringLiteral("XX")},
-                                                                   {QStringLiteral("name"), QStringLiteral("Testland")}}}};
+    const QJsonObject node{
+        {QStringLiteral("nasname"), server},
+        {QStringLiteral("port"), port},
+        {QStringLiteral("serverid"), remoteId},
+        {QStringLiteral("group"), QStringLiteral("e2e")},
+        {QStringLiteral("country"), QJsonObject{{QStringLiteral("code"), QStringLiteral("XX")},
+                                                {QStringLiteral("name"), QStringLiteral("Testland")}}}};
     model->setSelectedItem(node);
     model->setNodeLatest(QJsonArray{QJsonObject{{QStringLiteral("nasname"), QLatin1String(kOtherRecentNode)}}});
     const QJsonObject account{{QStringLiteral("username"), user},
@@ -114,20 +116,24 @@ QCoro::Task<int> run(QStringList a, QString password)
     qsizetype mark = recorder.states.size();
     const QDateTime before = QDateTime::currentDateTime();
     co_await model->toggleVpn();
-    const bool up = co_await waitUntil([&] { return recorder.seenSince(mark, ZephyxVpnState::connected); }, kTunnelTimeout);
+    const bool up =
+        co_await waitUntil([&] { return recorder.seenSince(mark, ZephyxVpnState::connected); }, kTunnelTimeout);
     check(up, QStringLiteral("toggleVpn: connected arrives on the state stream in %1 ms").arg(step.elapsed()));
     const bool handedOver = co_await waitUntil(modelIs(ZephyxVpnState::connected), kHandOver);
-    check(handedOver, QStringLiteral("the reactions hand it over: zephyxVpnState is connected (%1 ms)").arg(step.elapsed()));
+    check(handedOver,
+          QStringLiteral("the reactions hand it over: zephyxVpnState is connected (%1 ms)").arg(step.elapsed()));
     const QString stored = storedState();
     check(stored == zephyx::textForm(ZephyxVpnState::connected), QStringLiteral("stored state is ") + stored);
     const auto since = model->lasttimeConnected();
     check(since && *since >= before.addSecs(-1) && *since <= QDateTime::currentDateTime().addSecs(1),
-          QStringLiteral("lasttimeConnected is ") + (since ? since->toString(Qt::ISODateWithMs) : QStringLiteral("unset")));
+          QStringLiteral("lasttimeConnected is ")
+              + (since ? since->toString(Qt::ISODateWithMs) : QStringLiteral("unset")));
     const QJsonArray latest = model->nodeLatest();
     check(latest.size() == 2 && latest[0].toObject().value(QStringLiteral("nasname")).toString() == server
               && latest[1].toObject().value(QStringLiteral("nasname")).toString() == QLatin1String(kOtherRecentNode),
           QStringLiteral("the node is at the front of nodeLatest (%1 entries)").arg(latest.size()));
-    check(co_await ZephyxVpn::currentState() == ZephyxVpnState::connected, QStringLiteral("currentState says connected"));
+    check(co_await ZephyxVpn::currentState() == ZephyxVpnState::connected,
+          QStringLiteral("currentState says connected"));
     step.restart();
     const bool passes = co_await e2e::ping(inner);
     check(passes, QStringLiteral("traffic to %1 passes through the tunnel (%2 ms)").arg(inner).arg(step.elapsed()));
@@ -136,8 +142,8 @@ QCoro::Task<int> run(QStringList a, QString password)
     step.restart();
     mark = recorder.states.size();
     co_await model->toggleVpn();
-    const bool down = co_await waitUntil([&] { return recorder.seenSince(mark, ZephyxVpnState::disconnected); },
-                                         kTunnelTimeout);
+    const bool down =
+        co_await waitUntil([&] { return recorder.seenSince(mark, ZephyxVpnState::disconnected); }, kTunnelTimeout);
     check(down, QStringLiteral("toggleVpn again: disconnected on the state stream in %1 ms").arg(step.elapsed()));
     const bool storedDown = co_await waitUntil(modelIs(ZephyxVpnState::disconnected), kHandOver);
     check(storedDown && storedState() == zephyx::textForm(ZephyxVpnState::disconnected),
@@ -158,10 +164,12 @@ QCoro::Task<int> run(QStringList a, QString password)
               .arg(storedConnecting, zephyx::name(model->zephyxVpnState()))
               .arg(step.elapsed()));
     check(recorder.seenSince(mark, ZephyxVpnState::connecting), QStringLiteral("the state stream says connecting"));
-    check(co_await ZephyxVpn::currentState() == ZephyxVpnState::connecting, QStringLiteral("currentState says connecting"));
+    check(co_await ZephyxVpn::currentState() == ZephyxVpnState::connecting,
+          QStringLiteral("currentState says connecting"));
     ::kill(responder, SIGCONT);
     const bool resumed = co_await waitUntil(modelIs(ZephyxVpnState::connected), kTunnelTimeout);
-    check(resumed, QStringLiteral("stored state is connected after the responder resumed (%1 ms in all)").arg(step.elapsed()));
+    check(resumed,
+          QStringLiteral("stored state is connected after the responder resumed (%1 ms in all)").arg(step.elapsed()));
     step.restart();
     co_await model->toggleVpn();
     const bool downAgain = co_await waitUntil(modelIs(ZephyxVpnState::disconnected), kTunnelTimeout);
@@ -189,7 +197,8 @@ QCoro::Task<int> run(QStringList a, QString password)
               .arg(zephyx::name(settled))
               .arg(step.elapsed()));
     const auto pluginError = co_await ZephyxVpn::charonErrorState();
-    check(pluginError == zephyx::CharonErrorState::NO_ERROR && model->charonErrorState() == zephyx::CharonErrorState::NO_ERROR,
+    check(pluginError == zephyx::CharonErrorState::NO_ERROR
+              && model->charonErrorState() == zephyx::CharonErrorState::NO_ERROR,
           QStringLiteral("charonErrorState is NO_ERROR, in the plugin and stored"));
     if (model->isVpnOn())
         co_await model->toggleVpn();
@@ -198,9 +207,10 @@ QCoro::Task<int> run(QStringList a, QString password)
     model.reset(); // its reactions go with it
     check(!linux->listening(), QStringLiteral("the last listener closes the NetworkManager client"));
     watch.scan();
-    check(watch.leaks().isEmpty(), QStringLiteral("the password was on no process's command line (%1 scans, %2 processes)")
-                                       .arg(watch.scans())
-                                       .arg(watch.processes()));
+    check(watch.leaks().isEmpty(),
+          QStringLiteral("the password was on no process's command line (%1 scans, %2 processes)")
+              .arg(watch.scans())
+              .arg(watch.processes()));
     for (const QString &leak : watch.leaks())
         say(QStringLiteral("  on the command line of pid ") + leak);
     say(QStringLiteral("driver done, %1 failure(s)").arg(e2e::failures()));
@@ -220,7 +230,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 9) {
-        std::fprintf(stderr, "usage: %s server port user remote-id ca-file inner-address responder-pid prefs-dir < password\n",
+        std::fprintf(stderr,
+                     "usage: %s server port user remote-id ca-file inner-address responder-pid prefs-dir < password\n",
                      argv[0]);
         return 2;
     }

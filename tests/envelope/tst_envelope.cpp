@@ -57,17 +57,15 @@ QByteArray runOpenssl(const QStringList &args, const QByteArray &input)
 
 QByteArray opensslHmac(const QByteArray &data)
 {
-    const QByteArray out = runOpenssl({"dgst", "-sha256", "-mac", "HMAC", "-macopt",
-                                       "hexkey:" + QString::fromLatin1(kTestSecret.toHex())},
-                                      data);
+    const QByteArray out = runOpenssl(
+        {"dgst", "-sha256", "-mac", "HMAC", "-macopt", "hexkey:" + QString::fromLatin1(kTestSecret.toHex())}, data);
     // "HMAC-SHA2-256(stdin)= <hex>"
     return QByteArray::fromHex(out.trimmed().split(' ').last());
 }
 
 QByteArray opensslAes(bool encrypt, const QByteArray &iv, const QByteArray &data)
 {
-    return runOpenssl({"enc", encrypt ? "-e" : "-d", "-aes-256-cbc",
-                       "-K", QString::fromLatin1(kTestSecret.toHex()),
+    return runOpenssl({"enc", encrypt ? "-e" : "-d", "-aes-256-cbc", "-K", QString::fromLatin1(kTestSecret.toHex()),
                        "-iv", QString::fromLatin1(iv.toHex())},
                       data);
 }
@@ -227,7 +225,8 @@ private slots:
         QTest::newRow("number") << QJsonValue(5);
         QTest::newRow("null") << QJsonValue(QJsonValue::Null);
         QTest::newRow("50 bytes") << QJsonValue(QString::fromLatin1(QByteArray(50, 'a').toBase64()));
-        QTest::newRow("no cipher block") << QJsonValue(QString::fromLatin1(QByteArray(48, 'a').toBase64() + "AAAAAAAAAAAAAAAAAAAA"));
+        QTest::newRow("no cipher block") << QJsonValue(
+            QString::fromLatin1(QByteArray(48, 'a').toBase64() + "AAAAAAAAAAAAAAAAAAAA"));
         QTest::newRow("ragged blocks") << QJsonValue(QString::fromLatin1(QByteArray(48 + 20, 'a').toBase64()));
     }
     void garbageThrows()

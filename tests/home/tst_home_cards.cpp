@@ -56,21 +56,37 @@ private Q_SLOTS:
 
         const QString daily = l10n::text("traff_limit_daily");
         const QString thisday = l10n::text("thisday");
-        QTest::newRow("no limit, no use") << 0ll << 0ll << 0ll << 0ll << "0.00" << "MB" << "0.0 MB"
+        QTest::newRow("no limit, no use") << 0ll << 0ll << 0ll << 0ll << "0.00"
+                                          << "MB"
+                                          << "0.0 MB"
                                           << "0.0 MB " + thisday << false << 0.0;
-        QTest::newRow("no limit, some use rings") << 5 * kMB << 0ll << 0ll << 0ll << "5.00" << "MB" << "0.0 MB"
+        QTest::newRow("no limit, some use rings") << 5 * kMB << 0ll << 0ll << 0ll << "5.00"
+                                                  << "MB"
+                                                  << "0.0 MB"
                                                   << "0.0 MB " + thisday << true << 0.0;
-        QTest::newRow("1 GB switches to GB") << kGB / 2 << kGB << 0ll << 500 * kMB << "0.50" << "GB" << "1.0 GB"
+        QTest::newRow("1 GB switches to GB") << kGB / 2 << kGB << 0ll << 500 * kMB << "0.50"
+                                             << "GB"
+                                             << "1.0 GB"
                                              << "0.0/500 MB " + daily << false << 50.0;
-        QTest::newRow("1 byte under 1 GB stays MB") << 0ll << kGB - 1 << 0ll << 0ll << "0.00" << "MB" << "1024.0 MB"
+        QTest::newRow("1 byte under 1 GB stays MB") << 0ll << kGB - 1 << 0ll << 0ll << "0.00"
+                                                    << "MB"
+                                                    << "1024.0 MB"
                                                     << "0.0 MB " + thisday << false << 0.0;
         QTest::newRow("80 percent: no bell") << 8 * kGB << 10 * kGB << qint64(12.3 * kMB) << 500 * kMB << "8.00"
-                                             << "GB" << "10.0 GB" << "12.3/500 MB " + daily << false << 80.0;
-        QTest::newRow("just above 80 percent") << 8 * kGB + 1 << 10 * kGB << 0ll << 0ll << "8.00" << "GB" << "10.0 GB"
+                                             << "GB"
+                                             << "10.0 GB"
+                                             << "12.3/500 MB " + daily << false << 80.0;
+        QTest::newRow("just above 80 percent") << 8 * kGB + 1 << 10 * kGB << 0ll << 0ll << "8.00"
+                                               << "GB"
+                                               << "10.0 GB"
                                                << "0.0 MB " + thisday << true << (8.0 * kGB + 1) * 100.0 / (10.0 * kGB);
-        QTest::newRow("daily limit at 0.125 MB") << 0ll << 30 * kGB << 0ll << kMB / 8 << "0.00" << "GB" << "30.0 GB"
+        QTest::newRow("daily limit at 0.125 MB") << 0ll << 30 * kGB << 0ll << kMB / 8 << "0.00"
+                                                 << "GB"
+                                                 << "30.0 GB"
                                                  << "0.0/0 MB " + daily << false << 0.0;
-        QTest::newRow("over the limit") << 31 * kGB << 30 * kGB << 0ll << 0ll << "31.00" << "GB" << "30.0 GB"
+        QTest::newRow("over the limit") << 31 * kGB << 30 * kGB << 0ll << 0ll << "31.00"
+                                        << "GB"
+                                        << "30.0 GB"
                                         << "0.0 MB " + thisday << true << 31.0 * 100 / 30;
     }
     void quotaCard()

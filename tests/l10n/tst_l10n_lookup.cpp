@@ -44,19 +44,43 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("byName");
         QTest::addColumn<QString>("byLocale");
-        QTest::newRow("de_DE") << "de_DE" << "de" << "de";
-        QTest::newRow("in -> id") << "in" << "id" << "id";
-        QTest::newRow("tl") << "tl" << "tl" << "tl";
-        QTest::newRow("zh_TW") << "zh_TW" << "zh" << "zh";
-        QTest::newRow("zh_HK") << "zh_HK" << "zh" << "zh";
-        QTest::newRow("zh-Hant-TW") << "zh-Hant-TW" << "zh" << "zh";
-        QTest::newRow("zh_SG, not China") << "zh_SG" << "zh" << "zh";
-        QTest::newRow("zh_CN") << "zh_CN" << "zh_CN" << "zh_CN";
-        QTest::newRow("zh-Hans-CN") << "zh-Hans-CN" << "zh_CN" << "zh_CN";
-        QTest::newRow("zh_CN.UTF-8") << "zh_CN.UTF-8" << "zh_CN" << "zh_CN";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "de"
+                               << "de";
+        QTest::newRow("in -> id") << "in"
+                                  << "id"
+                                  << "id";
+        QTest::newRow("tl") << "tl"
+                            << "tl"
+                            << "tl";
+        QTest::newRow("zh_TW") << "zh_TW"
+                               << "zh"
+                               << "zh";
+        QTest::newRow("zh_HK") << "zh_HK"
+                               << "zh"
+                               << "zh";
+        QTest::newRow("zh-Hant-TW") << "zh-Hant-TW"
+                                    << "zh"
+                                    << "zh";
+        QTest::newRow("zh_SG, not China") << "zh_SG"
+                                          << "zh"
+                                          << "zh";
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "zh_CN"
+                               << "zh_CN";
+        QTest::newRow("zh-Hans-CN") << "zh-Hans-CN"
+                                    << "zh_CN"
+                                    << "zh_CN";
+        QTest::newRow("zh_CN.UTF-8") << "zh_CN.UTF-8"
+                                     << "zh_CN"
+                                     << "zh_CN";
         // QLocale fills in the likely territory; only the name keeps it bare.
-        QTest::newRow("bare zh") << "zh" << "zh" << "zh_CN";
-        QTest::newRow("unsupported") << "ko_KR" << "" << "";
+        QTest::newRow("bare zh") << "zh"
+                                 << "zh"
+                                 << "zh_CN";
+        QTest::newRow("unsupported") << "ko_KR"
+                                     << ""
+                                     << "";
     }
     void tableFor()
     {
@@ -85,16 +109,46 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("text");
-        QTest::newRow("de") << "de_DE" << "vpn_connected" << "de" << "VPN ist verbunden";
-        QTest::newRow("ar") << "ar_SA" << "cancel" << "ar" << "إلغاء";
-        QTest::newRow("in -> id") << "in_ID" << "logout" << "id" << "Keluar";
-        QTest::newRow("zh_TW -> zh") << "zh_TW" << "vpn_connected" << "zh" << "VPN 已連線";
-        QTest::newRow("bare zh -> zh") << "zh" << "vpn_connected" << "zh" << "VPN 已連線";
-        QTest::newRow("zh_CN, own text") << "zh_CN" << "vpn_connected" << "zh_CN" << "VPN 已连接";
-        QTest::newRow("zh_CN, text of zh") << "zh_CN" << "lastlogin" << "zh_CN" << "上次登入";
-        QTest::newRow("unsupported -> English") << "ko_KR" << "vpn_connected" << "en" << "VPN is connected";
-        QTest::newRow("fr, trailing blank") << "fr_FR" << "tap_to_switch" << "fr" << "Touchez pour changer : ";
-        QTest::newRow("en") << "en_GB" << "title" << "en" << "Quarnix VPN";
+        QTest::newRow("de") << "de_DE"
+                            << "vpn_connected"
+                            << "de"
+                            << "VPN ist verbunden";
+        QTest::newRow("ar") << "ar_SA"
+                            << "cancel"
+                            << "ar"
+                            << "إلغاء";
+        QTest::newRow("in -> id") << "in_ID"
+                                  << "logout"
+                                  << "id"
+                                  << "Keluar";
+        QTest::newRow("zh_TW -> zh") << "zh_TW"
+                                     << "vpn_connected"
+                                     << "zh"
+                                     << "VPN 已連線";
+        QTest::newRow("bare zh -> zh") << "zh"
+                                       << "vpn_connected"
+                                       << "zh"
+                                       << "VPN 已連線";
+        QTest::newRow("zh_CN, own text") << "zh_CN"
+                                         << "vpn_connected"
+                                         << "zh_CN"
+                                         << "VPN 已连接";
+        QTest::newRow("zh_CN, text of zh") << "zh_CN"
+                                           << "lastlogin"
+                                           << "zh_CN"
+                                           << "上次登入";
+        QTest::newRow("unsupported -> English") << "ko_KR"
+                                                << "vpn_connected"
+                                                << "en"
+                                                << "VPN is connected";
+        QTest::newRow("fr, trailing blank") << "fr_FR"
+                                            << "tap_to_switch"
+                                            << "fr"
+                                            << "Touchez pour changer : ";
+        QTest::newRow("en") << "en_GB"
+                            << "title"
+                            << "en"
+                            << "Quarnix VPN";
     }
     void install()
     {
@@ -128,16 +182,19 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("text");
-        QTest::newRow("user_type") << "en" << "user_type" << QStringList{"VIP"} << "Your Are VIP User Now";
-        QTest::newRow("info_ready keeps its blank")
-            << "en" << "info_ready" << QStringList{"203.0.113.7", "US", "Dallas"}
-            << "Be careful with IP exposure:\n203.0.113.7 US Dallas ";
+        QTest::newRow("user_type") << "en"
+                                   << "user_type" << QStringList{"VIP"} << "Your Are VIP User Now";
+        QTest::newRow("info_ready keeps its blank") << "en"
+                                                    << "info_ready" << QStringList{"203.0.113.7", "US", "Dallas"}
+                                                    << "Be careful with IP exposure:\n203.0.113.7 US Dallas ";
         QTest::newRow("two arguments, de")
-            << "de" << "moretraff_info" << QStringList{"Bewerten & Rezensieren", "AB12"}
+            << "de"
+            << "moretraff_info" << QStringList{"Bewerten & Rezensieren", "AB12"}
             << QString::fromUtf8("Weg 1: Geben Sie einen Empfehlungscode ein. Tippen Sie auf „Bewerten & Rezensieren“, "
                                  "um einen öffentlichen Code zu erhalten.\n"
                                  "Weg 2: Laden Sie Freunde ein, Ihren Aktionscode AB12 einzugeben.");
-        QTest::newRow("limit, ru") << "ru" << "traff_limit_monthly" << QStringList{"10 GB"} << "из месячного лимита 10 GB";
+        QTest::newRow("limit, ru") << "ru"
+                                   << "traff_limit_monthly" << QStringList{"10 GB"} << "из месячного лимита 10 GB";
     }
     void message()
     {

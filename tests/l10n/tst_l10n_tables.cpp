@@ -30,18 +30,74 @@ QSet<QString> placeholders(const QString &text)
 }
 
 // Every key the screens read: the plain texts, then the messages.
-const QStringList kKeys{
-    "account", "affiliate_code", "agreefirst", "allow_server_type", "and", "ban_mainland_ip",
-    "cancel", "check_inbox_or_trashbox", "clear_all", "delete", "email", "fail", "feature",
-    "feedback", "home", "iagree", "info_connected", "inputenought", "invite_friend", "ip_info",
-    "lastlogin", "latest_purchased", "latest_server", "logout", "message", "moretraff_title",
-    "new_password", "nodiffvpn", "ok", "password", "pin_code_in_email", "privacy", "profile",
-    "ratereview", "refercode", "refercode_tip", "refresh", "reset_password", "reset_time",
-    "selected", "send", "server_list", "setting", "share_app", "sharetitle", "sign_in",
-    "sign_up", "tap_connect", "tap_to_input", "tap_to_switch", "terms", "thisday", "tip",
-    "title", "traff_limit_daily", "upgrade_tip", "usertype", "version", "vpn_connected",
-    "vpn_connecting", "vpn_preparing", "vpn_statics", "your_ip",
-    "user_type", "verifing", "moretraff_info", "traff_limit_monthly", "info_ready"};
+const QStringList kKeys{"account",
+                        "affiliate_code",
+                        "agreefirst",
+                        "allow_server_type",
+                        "and",
+                        "ban_mainland_ip",
+                        "cancel",
+                        "check_inbox_or_trashbox",
+                        "clear_all",
+                        "delete",
+                        "email",
+                        "fail",
+                        "feature",
+                        "feedback",
+                        "home",
+                        "iagree",
+                        "info_connected",
+                        "inputenought",
+                        "invite_friend",
+                        "ip_info",
+                        "lastlogin",
+                        "latest_purchased",
+                        "latest_server",
+                        "logout",
+                        "message",
+                        "moretraff_title",
+                        "new_password",
+                        "nodiffvpn",
+                        "ok",
+                        "password",
+                        "pin_code_in_email",
+                        "privacy",
+                        "profile",
+                        "ratereview",
+                        "refercode",
+                        "refercode_tip",
+                        "refresh",
+                        "reset_password",
+                        "reset_time",
+                        "selected",
+                        "send",
+                        "server_list",
+                        "setting",
+                        "share_app",
+                        "sharetitle",
+                        "sign_in",
+                        "sign_up",
+                        "tap_connect",
+                        "tap_to_input",
+                        "tap_to_switch",
+                        "terms",
+                        "thisday",
+                        "tip",
+                        "title",
+                        "traff_limit_daily",
+                        "upgrade_tip",
+                        "usertype",
+                        "version",
+                        "vpn_connected",
+                        "vpn_connecting",
+                        "vpn_preparing",
+                        "vpn_statics",
+                        "your_ip",
+                        "user_type",
+                        "verifing",
+                        "moretraff_info",
+                        "traff_limit_monthly",
+                        "info_ready"};
 
 } // namespace
 
@@ -87,21 +143,31 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("title") << "title" << "Quarnix VPN";
-        QTest::newRow("cancel in capitals") << "cancel" << "CANCEL";
-        QTest::newRow("hyphenated") << "privacy" << "Privacy-Policy";
-        QTest::newRow("own spelling") << "inputenought" << "Please Input Enought Info First!";
-        QTest::newRow("blank before ?") << "moretraff_title" << "Want More Traffic ?";
-        QTest::newRow("line break") << "info_connected" << "GOOD\nYour Internet IP is Anonymous";
-        QTest::newRow("trailing blank") << "tap_to_switch" << "Tap to Switch: ";
-        QTest::newRow("message, trailing blank") << "info_ready" << "Be careful with IP exposure:\n%1 %2 %3 ";
-        QTest::newRow("message, one argument") << "user_type" << "Your Are %1 User Now";
-        QTest::newRow("message, verifing") << "verifing" << "Verifing %1 Token ...";
-        QTest::newRow("message, quotes")
-            << "moretraff_info"
-            << "Way 1: Input a referral code. Click \"%1\" to get a public code.\n"
-               "Way 2: Invite friends to input your promotion code %2.";
-        QTest::newRow("message, limit") << "traff_limit_monthly" << "of monthly limit %1";
+        QTest::newRow("title") << "title"
+                               << "Quarnix VPN";
+        QTest::newRow("cancel in capitals") << "cancel"
+                                            << "CANCEL";
+        QTest::newRow("hyphenated") << "privacy"
+                                    << "Privacy-Policy";
+        QTest::newRow("own spelling") << "inputenought"
+                                      << "Please Input Enought Info First!";
+        QTest::newRow("blank before ?") << "moretraff_title"
+                                        << "Want More Traffic ?";
+        QTest::newRow("line break") << "info_connected"
+                                    << "GOOD\nYour Internet IP is Anonymous";
+        QTest::newRow("trailing blank") << "tap_to_switch"
+                                        << "Tap to Switch: ";
+        QTest::newRow("message, trailing blank") << "info_ready"
+                                                 << "Be careful with IP exposure:\n%1 %2 %3 ";
+        QTest::newRow("message, one argument") << "user_type"
+                                               << "Your Are %1 User Now";
+        QTest::newRow("message, verifing") << "verifing"
+                                           << "Verifing %1 Token ...";
+        QTest::newRow("message, quotes") << "moretraff_info"
+                                         << "Way 1: Input a referral code. Click \"%1\" to get a public code.\n"
+                                            "Way 2: Invite friends to input your promotion code %2.";
+        QTest::newRow("message, limit") << "traff_limit_monthly"
+                                        << "of monthly limit %1";
     }
     void englishTexts()
     {
@@ -128,7 +194,8 @@ private slots:
             QVERIFY2(m.translationType.isEmpty(), qPrintable(key + u' ' + m.translationType));
             QVERIFY2(!m.translation.trimmed().isEmpty(), qPrintable(key));
             QCOMPARE(m.source, english);
-            QVERIFY2(placeholders(m.translation) == placeholders(english), qPrintable(key + QStringLiteral(": ") + m.translation));
+            QVERIFY2(placeholders(m.translation) == placeholders(english),
+                     qPrintable(key + QStringLiteral(": ") + m.translation));
             // Texts followed by a value on the screen keep their blank.
             QVERIFY2(m.translation.endsWith(u' ') == english.endsWith(u' '), qPrintable(key));
         }
@@ -156,15 +223,16 @@ private slots:
         QTemporaryDir out;
         QVERIFY(out.isValid());
         QProcess lrelease;
-        lrelease.start(QStringLiteral(QUARNIX_LRELEASE),
-                       {QStringLiteral("-idbased"), tsPath(table), QStringLiteral("-qm"), out.filePath(QStringLiteral("t.qm"))});
+        lrelease.start(QStringLiteral(QUARNIX_LRELEASE), {QStringLiteral("-idbased"), tsPath(table),
+                                                          QStringLiteral("-qm"), out.filePath(QStringLiteral("t.qm"))});
         QVERIFY(lrelease.waitForFinished(30000));
         const QString stdErr = QString::fromUtf8(lrelease.readAllStandardError());
         const QString stdOut = QString::fromUtf8(lrelease.readAllStandardOutput());
         QCOMPARE(lrelease.exitStatus(), QProcess::NormalExit);
         QCOMPARE(lrelease.exitCode(), 0);
         QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
-        QVERIFY2(stdOut.contains(QStringLiteral("(%1 finished and 0 unfinished)").arg(kKeys.size())), qPrintable(stdOut));
+        QVERIFY2(stdOut.contains(QStringLiteral("(%1 finished and 0 unfinished)").arg(kKeys.size())),
+                 qPrintable(stdOut));
     }
 };
 

@@ -29,11 +29,14 @@ enum class Act {
 class ScriptedTransport final : public EchoTransport {
 public:
     explicit ScriptedTransport(PingMethod method, std::chrono::milliseconds timeout)
-        : m_method(method), m_timeout(timeout) {}
+        : m_method(method)
+        , m_timeout(timeout)
+    {
+    }
 
     std::map<Ipv4, Act> acts;
     qint64 rttUs = 1234;
-    int busyEvery = 0; // every n-th send attempt reports Busy
+    int busyEvery = 0;                           // every n-th send attempt reports Busy
     QList<QPair<Ipv4, quint16>> *sent = nullptr; // outlives the transport
 
     PingMethod method() const override { return m_method; }
@@ -50,12 +53,8 @@ public:
         sent->append({to, seq});
         const qint64 rtt = rttUs;
         switch (act) {
-        case Act::AnswerNow:
-            emit echoReplied(to, seq, 0, rtt);
-            break;
-        case Act::Answer:
-            QTimer::singleShot(0, this, [=, this] { emit echoReplied(to, seq, 0, rtt); });
-            break;
+        case Act::AnswerNow: emit echoReplied(to, seq, 0, rtt); break;
+        case Act::Answer: QTimer::singleShot(0, this, [=, this] { emit echoReplied(to, seq, 0, rtt); }); break;
         case Act::Stray:
             QTimer::singleShot(0, this, [=, this] {
                 emit echoReplied(to, quint16(seq + 100), 0, 1);
@@ -72,8 +71,7 @@ public:
             QTimer::singleShot(m_timeout + 50ms, this, [=, this] { emit echoReplied(to, seq, 0, rtt); });
             break;
         case Act::Silent:
-        case Act::SendFails:
-            break;
+        case Act::SendFails: break;
         }
         return {SendStatus::Sent};
     }
@@ -97,19 +95,19 @@ struct ScriptedProbe {
     explicit ScriptedProbe(std::chrono::milliseconds timeout = 200ms)
     {
         probe.setReplyTimeout(timeout);
-        probe.setTransportOpener([this](PingMethod method, std::chrono::milliseconds t, QString *why)
-                                     -> std::unique_ptr<EchoTransport> {
-            tried.append(method);
-            if (refused.count(method)) {
-                *why = QStringLiteral("refused by the test");
-                return nullptr;
-            }
-            auto made = std::make_unique<ScriptedTransport>(method, t);
-            made->acts = acts;
-            made->busyEvery = busyEvery;
-            made->sent = &sent;
-            return made;
-        });
+        probe.setTransportOpener(
+            [this](PingMethod method, std::chrono::milliseconds t, QString *why) -> std::unique_ptr<EchoTransport> {
+                tried.append(method);
+                if (refused.count(method)) {
+                    *why = QStringLiteral("refused by the test");
+                    return nullptr;
+                }
+                auto made = std::make_unique<ScriptedTransport>(method, t);
+                made->acts = acts;
+                made->busyEvery = busyEvery;
+                made->sent = &sent;
+                return made;
+            });
     }
 };
 
@@ -185,8 +183,8 @@ private slots:
     void notIpv4TextsNeverReachTheNetwork_data()
     {
         QTest::addColumn<QString>("text");
-        for (const char *text : {"", "localhost", "node.example.com", "::1", "127.1", "1.2.3.256",
-                                 " 127.0.0.1", "127.0.0.1\n", "0x7f.0.0.1", "127.0.0.01", "127.0.0.1/32"})
+        for (const char *text : {"", "localhost", "node.example.com", "::1", "127.1", "1.2.3.256", " 127.0.0.1",
+                                 "127.0.0.1\n", "0x7f.0.0.1", "127.0.0.01", "127.0.0.1/32"})
             QTest::newRow(text) << QString::fromLatin1(text);
         QTest::newRow("non-Latin digits") << QStringLiteral("١٢٧.0.0.1");
     }
@@ -268,8 +266,8 @@ private slots:
         QTest::addColumn<bool>("answers");
         using M = PingMethod;
         QTest::newRow("datagram socket allowed") << QList<M>{} << QList<M>{M::DatagramSocket} << true;
-        QTest::newRow("raw socket next")
-            << QList<M>{M::DatagramSocket} << QList<M>{M::DatagramSocket, M::RawSocket} << true;
+        QTest::newRow("raw socket next") << QList<M>{M::DatagramSocket} << QList<M>{M::DatagramSocket, M::RawSocket}
+                                         << true;
         QTest::newRow("ping command last") << QList<M>{M::DatagramSocket, M::RawSocket}
                                            << QList<M>{M::DatagramSocket, M::RawSocket, M::Command} << true;
         QTest::newRow("nothing at all") << QList<M>{M::DatagramSocket, M::RawSocket, M::Command}
@@ -309,14 +307,14 @@ private slots:
                                << QByteArray("PING 127.0.0.1 (127.0.0.1) 56(84) bytes of data.\n"
                                              "64 bytes from 127.0.0.1: icmp_seq=1 ttl=64 time=0.045 ms\n")
                                << -1 << qint64(45);
-        QTest::newRow("reply in whole ms") << true << 0 << QByteArray("icmp_seq=1 ttl=52 time=12 ms\n") << -1
-                                           << qint64(12000);
+        QTest::newRow("reply in whole ms")
+            << true << 0 << QByteArray("icmp_seq=1 ttl=52 time=12 ms\n") << -1 << qint64(12000);
         QTest::newRow("no reply") << true << 1
                                   << QByteArray("1 packets transmitted, 0 received, 100% packet loss, time 0ms\n")
                                   << int(PingError::TimedOut) << qint64(-1);
-        QTest::newRow("host unreachable") << true << 1
-                                          << QByteArray("From 10.0.0.1 icmp_seq=1 Destination Host Unreachable\n")
-                                          << int(PingError::Unreachable) << qint64(-1);
+        QTest::newRow("host unreachable")
+            << true << 1 << QByteArray("From 10.0.0.1 icmp_seq=1 Destination Host Unreachable\n")
+            << int(PingError::Unreachable) << qint64(-1);
         QTest::newRow("usage error") << true << 2 << QByteArray("ping: bad option\n") << int(PingError::SendFailed)
                                      << qint64(-1);
         QTest::newRow("no ping installed") << false << -1 << QByteArray() << int(PingError::SendFailed) << qint64(-1);
@@ -341,8 +339,7 @@ private slots:
 
         QCOMPARE(runner.calls().size(), 1);
         QCOMPARE(runner.calls().first().program, QStringLiteral("ping"));
-        QCOMPARE(runner.calls().first().arguments,
-                 QStringList({"-n", "-c", "1", "-W", "1", "-t", "255", "127.0.0.1"}));
+        QCOMPARE(runner.calls().first().arguments, QStringList({"-n", "-c", "1", "-W", "1", "-t", "255", "127.0.0.1"}));
         const auto &reply = *recorder.byAddress.at(QStringLiteral("127.0.0.1")).reply;
         QCOMPARE(reply.error.has_value(), error >= 0);
         if (error >= 0)

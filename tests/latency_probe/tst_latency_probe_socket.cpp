@@ -96,7 +96,8 @@ quint16 foldedSum(const QByteArray &bytes)
 class DroppingTransport final : public qx::EchoTransport {
 public:
     DroppingTransport(std::unique_ptr<qx::EchoTransport> inner, QStringList dropFrom)
-        : m_inner(std::move(inner)), m_dropFrom(std::move(dropFrom))
+        : m_inner(std::move(inner))
+        , m_dropFrom(std::move(dropFrom))
     {
         connect(m_inner.get(), &EchoTransport::echoReplied, this,
                 [this](qx::Ipv4 from, quint16 seq, qint64 at, qint64 rtt) {
@@ -124,8 +125,8 @@ struct RealProbe {
     explicit RealProbe(QList<PingMethod> methods = {PingMethod::DatagramSocket, PingMethod::RawSocket})
     {
         probe.setMethods(methods);
-        probe.setTransportOpener([this](PingMethod method, std::chrono::milliseconds timeout, QString *why)
-                                     -> std::unique_ptr<qx::EchoTransport> {
+        probe.setTransportOpener([this](PingMethod method, std::chrono::milliseconds timeout,
+                                        QString *why) -> std::unique_ptr<qx::EchoTransport> {
             if (refused.contains(method)) {
                 *why = QStringLiteral("refused by the test");
                 return nullptr;
@@ -138,10 +139,7 @@ struct RealProbe {
     }
 };
 
-bool canOpen(PingMethod method, QString *why)
-{
-    return bool(qx::IcmpSocketTransport::open(method, why));
-}
+bool canOpen(PingMethod method, QString *why) { return bool(qx::IcmpSocketTransport::open(method, why)); }
 
 } // namespace
 
@@ -174,8 +172,8 @@ private slots:
             << ipHeader("10.0.0.254", "10.0.0.1") + icmpError(11, quotedRequest) << true << int(K::TimeExceeded)
             << "198.51.100.7";
         QTest::newRow("unreachable about a UDP datagram")
-            << ipHeader("10.0.0.254", "10.0.0.1") + icmpError(3, ipHeader("10.0.0.1", "198.51.100.7", 17)
-                                                                  + QByteArray(8, '\0'))
+            << ipHeader("10.0.0.254", "10.0.0.1")
+                   + icmpError(3, ipHeader("10.0.0.1", "198.51.100.7", 17) + QByteArray(8, '\0'))
             << true << -1 << none;
         QTest::newRow("our own request seen on loopback")
             << ipHeader("127.0.0.1", "127.0.0.2") + qx::icmpEchoRequest(7, 9) << true << -1 << none;
@@ -284,8 +282,10 @@ private slots:
         QTest::addColumn<QString>("routeType");
         QTest::addColumn<QString>("address");
         QTest::addColumn<PingError>("error");
-        QTest::newRow("unreachable") << "unreachable" << "198.51.100.7" << PingError::Unreachable;
-        QTest::newRow("prohibited") << "prohibit" << "203.0.113.7" << PingError::SendFailed;
+        QTest::newRow("unreachable") << "unreachable"
+                                     << "198.51.100.7" << PingError::Unreachable;
+        QTest::newRow("prohibited") << "prohibit"
+                                    << "203.0.113.7" << PingError::SendFailed;
     }
     void routeErrorsAreReported()
     {
@@ -298,7 +298,9 @@ private slots:
         if (!canOpen(PingMethod::DatagramSocket, &why) && !canOpen(PingMethod::RawSocket, &why))
             QSKIP(qPrintable(QStringLiteral("no ICMP socket here: ") + why));
         const QString prefix = address.section(QLatin1Char('.'), 0, 2) + QStringLiteral(".0/24");
-        if (QProcess::execute(QStringLiteral("ip"), {QStringLiteral("route"), QStringLiteral("replace"), routeType, prefix}) != 0)
+        if (QProcess::execute(QStringLiteral("ip"),
+                              {QStringLiteral("route"), QStringLiteral("replace"), routeType, prefix})
+            != 0)
             QSKIP("cannot add a route with ip");
         RealProbe p;
         p.probe.start({address, QStringLiteral("127.0.0.1")});

@@ -32,12 +32,18 @@ private Q_SLOTS:
         QTest::newRow("not an object") << QByteArray(R"(["service_host"])") << "127.0.0.1:8443";
         QTest::newRow("short secret refuses the whole file")
             << QByteArray(R"({"service_host":"x:1","shared_secret":"short"})") << "127.0.0.1:8443";
-        QTest::newRow("swap out of range") << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[0,64]]})") << "127.0.0.1:8443";
-        QTest::newRow("swaps not disjoint") << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[1,2],[2,3]]})") << "127.0.0.1:8443";
-        QTest::newRow("swap with itself") << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[4,4]]})") << "127.0.0.1:8443";
-        QTest::newRow("swap not a pair") << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[1,2,3]]})") << "127.0.0.1:8443";
-        QTest::newRow("fractional position") << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[1.5,2]]})") << "127.0.0.1:8443";
-        QTest::newRow("valid swaps") << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[0,1],[62,63]]})") << "x:1";
+        QTest::newRow("swap out of range")
+            << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[0,64]]})") << "127.0.0.1:8443";
+        QTest::newRow("swaps not disjoint")
+            << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[1,2],[2,3]]})") << "127.0.0.1:8443";
+        QTest::newRow("swap with itself")
+            << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[4,4]]})") << "127.0.0.1:8443";
+        QTest::newRow("swap not a pair") << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[1,2,3]]})")
+                                         << "127.0.0.1:8443";
+        QTest::newRow("fractional position")
+            << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[1.5,2]]})") << "127.0.0.1:8443";
+        QTest::newRow("valid swaps") << QByteArray(R"({"service_host":"x:1","envelope_swaps":[[0,1],[62,63]]})")
+                                     << "x:1";
     }
     void overrideFile()
     {

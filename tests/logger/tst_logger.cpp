@@ -38,7 +38,10 @@ struct Capture {
         std::fflush(out);
         return readAll(console.fileName());
     }
-    TimeLogger::Options options() { return {dir.path(), [] { return kNow; }, out}; }
+    TimeLogger::Options options()
+    {
+        return {dir.path(), [] { return kNow; }, out};
+    }
 };
 } // namespace
 
@@ -99,7 +102,7 @@ private Q_SLOTS:
         Capture c;
         TimeLogger log(c.options());
         QCOMPARE(log.filePath(), c.dir.path() + "/.app.running.2024-05-01.log");
-        struct stat st {};
+        struct stat st { };
         QCOMPARE(::stat(QFile::encodeName(log.filePath()).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }

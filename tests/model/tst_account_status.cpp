@@ -30,10 +30,12 @@ private Q_SLOTS:
         QTest::newRow("purchased null") << QByteArray(R"({"purchased":null})") << true << "FreeUser";
         QTest::newRow("stoptime null") << QByteArray(R"({"purchased":[{"stoptime":null}]})") << false << "Infinity VIP";
         QTest::newRow("stoptime absent") << QByteArray(R"({"purchased":[{}]})") << true << "Infinity VIP";
-        QTest::newRow("stoptime ahead") << QByteArray(R"({"purchased":[{"stoptime":"2038-01-01 00:00:00+0000"}]})") << false << "VIP";
+        QTest::newRow("stoptime ahead") << QByteArray(R"({"purchased":[{"stoptime":"2038-01-01 00:00:00+0000"}]})")
+                                        << false << "VIP";
         QTest::newRow("one minute ago (UTC text)") << QByteArray() << true << "Expired VIP";
         QTest::newRow("only the first purchase counts")
-            << QByteArray(R"({"purchased":[{"stoptime":"2020-01-01 00:00:00+0000"},{"stoptime":null}]})") << true << "Expired VIP";
+            << QByteArray(R"({"purchased":[{"stoptime":"2020-01-01 00:00:00+0000"},{"stoptime":null}]})") << true
+            << "Expired VIP";
     }
     void serviceType()
     {
@@ -118,14 +120,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("vip");
         QTest::addColumn<QString>("dayStr");
         QTest::addColumn<QString>("monStr");
-        QTest::newRow("free, no monthly limit") << qint64(12.5 * kMB) << 0ll << kMB / 2 << 100 * kMB << false
-                                                << "0.5MB / 100.0MB Daily Limit" << "12.5MB / 0.0MB Monthly Limit";
+        QTest::newRow("free, no monthly limit")
+            << qint64(12.5 * kMB) << 0ll << kMB / 2 << 100 * kMB << false << "0.5MB / 100.0MB Daily Limit"
+            << "12.5MB / 0.0MB Monthly Limit";
         QTest::newRow("free, GB limit") << qint64(1.25 * kGB) << 10 * kGB << 0ll << 0ll << false
-                                        << "0.0MB / 0.0MB Daily Limit" << "1.3GB / 10.0GB Monthly Limit";
-        QTest::newRow("limit just under 1 GB") << 3 * kMB << kGB - 1 << 0ll << 0ll << false
-                                               << "0.0MB / 0.0MB Daily Limit" << "3.0MB / 1024.0MB Monthly Limit";
-        QTest::newRow("vip shows no daily limit") << 0ll << 100 * kGB << 7 * kMB << 50 * kMB << true
-                                                  << "7.0MB Thisday" << "0.0GB / 100.0GB Monthly Limit";
+                                        << "0.0MB / 0.0MB Daily Limit"
+                                        << "1.3GB / 10.0GB Monthly Limit";
+        QTest::newRow("limit just under 1 GB")
+            << 3 * kMB << kGB - 1 << 0ll << 0ll << false << "0.0MB / 0.0MB Daily Limit"
+            << "3.0MB / 1024.0MB Monthly Limit";
+        QTest::newRow("vip shows no daily limit") << 0ll << 100 * kGB << 7 * kMB << 50 * kMB << true << "7.0MB Thisday"
+                                                  << "0.0GB / 100.0GB Monthly Limit";
     }
     void quotaTexts()
     {

@@ -19,17 +19,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ip") << "ip" << "10.1.2.3" << "10.*.*.3";
-        QTest::newRow("ip empty") << "ip" << "" << ".*.*.";
-        QTest::newRow("ip without dot") << "ip" << "host" << "host.*.*.host";
-        QTest::newRow("email") << "email" << "someone@example.com" << "so**@ex**.**";
-        QTest::newRow("email many dots") << "email" << "ab@mail.co.uk" << "ab**@ma**.**";
-        QTest::newRow("email short parts") << "email" << "a@b" << "a**@b**.**";
-        QTest::newRow("email two @") << "email" << "x.y@first@second.org" << "x.**@se**.**";
-        QTest::newRow("substring 16") << "substring" << "abcdefghijklmnop" << "abcdefghijklmnop";
-        QTest::newRow("substring 17") << "substring" << "abcdefghijklmnopq" << "abcdefghijklmnop...";
-        QTest::newRow("capitalize") << "capitalize" << "vIP" << "VIP";
-        QTest::newRow("capitalize empty") << "capitalize" << "" << "";
+        QTest::newRow("ip") << "ip"
+                            << "10.1.2.3"
+                            << "10.*.*.3";
+        QTest::newRow("ip empty") << "ip"
+                                  << ""
+                                  << ".*.*.";
+        QTest::newRow("ip without dot") << "ip"
+                                        << "host"
+                                        << "host.*.*.host";
+        QTest::newRow("email") << "email"
+                               << "someone@example.com"
+                               << "so**@ex**.**";
+        QTest::newRow("email many dots") << "email"
+                                         << "ab@mail.co.uk"
+                                         << "ab**@ma**.**";
+        QTest::newRow("email short parts") << "email"
+                                           << "a@b"
+                                           << "a**@b**.**";
+        QTest::newRow("email two @") << "email"
+                                     << "x.y@first@second.org"
+                                     << "x.**@se**.**";
+        QTest::newRow("substring 16") << "substring"
+                                      << "abcdefghijklmnop"
+                                      << "abcdefghijklmnop";
+        QTest::newRow("substring 17") << "substring"
+                                      << "abcdefghijklmnopq"
+                                      << "abcdefghijklmnop...";
+        QTest::newRow("capitalize") << "capitalize"
+                                    << "vIP"
+                                    << "VIP";
+        QTest::newRow("capitalize empty") << "capitalize"
+                                          << ""
+                                          << "";
     }
     void masks()
     {
@@ -50,11 +72,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("local iso") << "2024-05-01T08:30:59.123" << "2024-05-01 08:30";
-        QTest::newRow("blank separator") << "2024-05-01 23:05:00" << "2024-05-01 23:05";
+        QTest::newRow("local iso") << "2024-05-01T08:30:59.123"
+                                   << "2024-05-01 08:30";
+        QTest::newRow("blank separator") << "2024-05-01 23:05:00"
+                                         << "2024-05-01 23:05";
         const QDateTime utc(QDate(2024, 5, 1), QTime(8, 30), Qt::UTC);
-        QTest::newRow("utc becomes local") << "2024-05-01T08:30:00Z"
-                                           << utc.toLocalTime().toString("yyyy-MM-dd HH:mm");
+        QTest::newRow("utc becomes local") << "2024-05-01T08:30:00Z" << utc.toLocalTime().toString("yyyy-MM-dd HH:mm");
     }
     void localdtstr()
     {
@@ -134,14 +157,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("flavour");
         QTest::addColumn<QString>("skin");
         QTest::addColumn<bool>("lightBlue");
-        QTest::newRow("this build") << "quarnixvpn" << "FitnessApp" << false;
-        QTest::newRow("bellothvpn") << "bellothvpn" << "FitnessApp" << false;
-        QTest::newRow("driskelvpn") << "driskelvpn" << "FitnessApp" << false;
-        QTest::newRow("fennoxvpn") << "fennoxvpn" << "KavrinVpn" << false;
-        QTest::newRow("marvushvpn") << "marvushvpn" << "KavrinVpn" << false;
-        QTest::newRow("pellacorvpn") << "pellacorvpn" << "ZephyxVpnExample" << true;
-        QTest::newRow("vpnsorvane") << "vpnsorvane" << "ZephyxVpnExample" << true;
-        QTest::newRow("unknown flavour") << "somethingelse" << "PageMain" << false;
+        QTest::newRow("this build") << "quarnixvpn"
+                                    << "FitnessApp" << false;
+        QTest::newRow("bellothvpn") << "bellothvpn"
+                                    << "FitnessApp" << false;
+        QTest::newRow("driskelvpn") << "driskelvpn"
+                                    << "FitnessApp" << false;
+        QTest::newRow("fennoxvpn") << "fennoxvpn"
+                                   << "KavrinVpn" << false;
+        QTest::newRow("marvushvpn") << "marvushvpn"
+                                    << "KavrinVpn" << false;
+        QTest::newRow("pellacorvpn") << "pellacorvpn"
+                                     << "ZephyxVpnExample" << true;
+        QTest::newRow("vpnsorvane") << "vpnsorvane"
+                                    << "ZephyxVpnExample" << true;
+        QTest::newRow("unknown flavour") << "somethingelse"
+                                         << "PageMain" << false;
     }
     void flavourTables()
     {

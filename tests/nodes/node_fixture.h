@@ -28,8 +28,8 @@ struct NodeFixture {
     explicit NodeFixture(const ServiceProcess &service)
     {
         seams::setPlatform(OsPlatform::Linux);
-        seams::setBuildSettings(BuildSettings::withOverrides(
-            {{QStringLiteral("service_host"), service.apiHost()}, {QStringLiteral("service_ca_file"), service.caFile()}}));
+        seams::setBuildSettings(BuildSettings::withOverrides({{QStringLiteral("service_host"), service.apiHost()},
+                                                              {QStringLiteral("service_ca_file"), service.caFile()}}));
         globals().packageInfo = buildPackageInfo();
         store = std::make_unique<PreferenceStore>(dir.path());
         model = std::make_unique<DataModel>(store.get(), nullptr);
@@ -49,8 +49,8 @@ struct NodeFixture {
         QJsonArray allow;
         for (const QString &g : groups)
             allow.append(QJsonObject{{QStringLiteral("allow_group"), g}});
-        model->setUserInfo({{QStringLiteral("email"), QStringLiteral("user@example.com")},
-                            {QStringLiteral("allow_groups"), allow}});
+        model->setUserInfo(
+            {{QStringLiteral("email"), QStringLiteral("user@example.com")}, {QStringLiteral("allow_groups"), allow}});
     }
 
     // Runs a refresh to its end; true when it failed. (QCoro::waitFor would

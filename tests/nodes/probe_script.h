@@ -45,7 +45,8 @@ private:
 struct ProbeScript {
     std::shared_ptr<QStringList> sent = std::make_shared<QStringList>();
 
-    explicit ProbeScript(const QHash<QString, int> &answers, std::chrono::milliseconds replyTimeout = LatencyProbe::kReplyTimeout)
+    explicit ProbeScript(const QHash<QString, int> &answers,
+                         std::chrono::milliseconds replyTimeout = LatencyProbe::kReplyTimeout)
     {
         auto sentList = sent;
         setLatencyProbeFactory([answers, sentList, replyTimeout] {

@@ -51,9 +51,9 @@ inline QString setServiceNodes(const ServiceProcess &service, const QStringList 
             const ServiceNode &n = nodes.at(i);
             q.prepare(QStringLiteral("INSERT INTO nodes (nasname, grp, country_code, country_name, city, port,"
                                      " serverid, position) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (const QVariant &v : {QVariant(n.nasname), QVariant(n.group), QVariant(n.countryCode),
-                                      QVariant(n.countryName), QVariant(n.city), QVariant(n.port),
-                                      QVariant(n.serverid), QVariant(i)})
+            for (const QVariant &v :
+                 {QVariant(n.nasname), QVariant(n.group), QVariant(n.countryCode), QVariant(n.countryName),
+                  QVariant(n.city), QVariant(n.port), QVariant(n.serverid), QVariant(i)})
                 q.addBindValue(v);
             if (!q.exec())
                 error = q.lastError().text();

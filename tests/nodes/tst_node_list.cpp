@@ -42,7 +42,7 @@ private Q_SLOTS:
         QCOMPARE(f.stored("127.0.0.21").value("pingms").toInt(), 20);
         QCOMPARE(f.stored("127.0.0.23").value("pingms").toInt(), 60);
         QCOMPARE(f.stored("127.0.0.22").value("pingms").toInt(), -1); // timed out within the window
-        QVERIFY(!f.stored("127.0.0.11").contains("pingms"));        // not allowed, not probed
+        QVERIFY(!f.stored("127.0.0.11").contains("pingms"));          // not allowed, not probed
         // The service's record is kept as sent.
         QCOMPARE(f.stored("127.0.0.21").value("country").toObject().value("name").toString(), QString("Japan"));
 
@@ -65,25 +65,31 @@ private Q_SLOTS:
 
         const QStringList gold{"gold"};
         QTest::newRow("allowed and offered: kept, refreshed")
-            << node("127.0.0.22", "gold") << true << gold << Answers{{"127.0.0.21", 5}} << "127.0.0.22" << "Singapore";
+            << node("127.0.0.22", "gold") << true << gold << Answers{{"127.0.0.21", 5}} << "127.0.0.22"
+            << "Singapore";
         QTest::newRow("group no longer allowed: first answer")
             << node("127.0.0.11", "freegroup") << true << gold << Answers{{"127.0.0.23", 10}, {"127.0.0.21", 80}}
-            << "127.0.0.23" << "Frankfurt";
+            << "127.0.0.23"
+            << "Frankfurt";
         QTest::newRow("no answer: last allowed in response order")
             << node("10.9.9.9", "gold") << true << QStringList{"gold", "freegroup"} << Answers{} << "127.0.0.23"
             << "Frankfurt";
         QTest::newRow("default selection is always repaired")
             << QJsonObject{{"nasname", ""}} << true << QStringList{"silver"} << Answers{{"127.0.0.32", 5}}
-            << "127.0.0.32" << "Toronto";
+            << "127.0.0.32"
+            << "Toronto";
         QTest::newRow("nothing allowed: empty record")
-            << node("127.0.0.21", "gold") << true << QStringList{} << Answers{} << "{}" << "";
+            << node("127.0.0.21", "gold") << true << QStringList{} << Answers{} << "{}"
+            << "";
         QTest::newRow("signed out: vanished node kept")
-            << node("10.9.9.9", "gold") << false << gold << Answers{{"127.0.0.21", 5}} << "10.9.9.9" << "Stale";
+            << node("10.9.9.9", "gold") << false << gold << Answers{{"127.0.0.21", 5}} << "10.9.9.9"
+            << "Stale";
         QTest::newRow("signed out: offered node refreshed, not replaced")
             << node("127.0.0.11", "freegroup") << false << gold << Answers{{"127.0.0.21", 5}} << "127.0.0.11"
             << "Amsterdam";
         QTest::newRow("stored selection of the wrong shape")
-            << QJsonObject() << true << QStringList{"freegroup"} << Answers{} << "127.0.0.12" << "New York";
+            << QJsonObject() << true << QStringList{"freegroup"} << Answers{} << "127.0.0.12"
+            << "New York";
     }
     void selectionRepair()
     {

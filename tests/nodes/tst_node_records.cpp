@@ -77,12 +77,14 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("user");
         QTest::addColumn<QStringList>("groups");
         QTest::newRow("none") << QJsonObject() << QStringList();
-        QTest::newRow("in order") << ModelFixture::json(R"({"allow_groups":[{"allow_group":"gold"},{"allow_group":"freegroup"}]})")
+        QTest::newRow("in order") << ModelFixture::json(
+            R"({"allow_groups":[{"allow_group":"gold"},{"allow_group":"freegroup"}]})")
                                   << QStringList{"gold", "freegroup"};
         QTest::newRow("wrong shapes skipped")
             << ModelFixture::json(R"({"allow_groups":[{"allow_group":7},"gold",{"allow_group":"silver"}]})")
             << QStringList{"silver"};
-        QTest::newRow("not a list") << ModelFixture::json(R"({"allow_groups":{"allow_group":"gold"}})") << QStringList();
+        QTest::newRow("not a list") << ModelFixture::json(R"({"allow_groups":{"allow_group":"gold"}})")
+                                    << QStringList();
     }
     void allowedGroups()
     {
@@ -117,14 +119,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedText"); // empty: nothing stored
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("location");
-        QTest::newRow("default selection") << QString() << ".*.*." << " ";
+        QTest::newRow("default selection") << QString() << ".*.*."
+                                           << " ";
         QTest::newRow("full record")
-            << R"({"nasname":"203.0.113.7","country":{"code":"JP","name":"Japan"},"city":"Tokyo"})" << "203.*.*.7"
+            << R"({"nasname":"203.0.113.7","country":{"code":"JP","name":"Japan"},"city":"Tokyo"})"
+            << "203.*.*.7"
             << "Japan Tokyo";
-        QTest::newRow("no dot") << R"({"nasname":"gateway","city":"Oslo"})" << "gateway.*.*.gateway" << " Oslo";
-        QTest::newRow("empty object") << "{}" << ".*.*." << " ";
-        QTest::newRow("not JSON") << "{oops" << ".*.*." << " ";
-        QTest::newRow("wrong member types") << R"({"nasname":5,"country":"JP","city":null})" << ".*.*." << " ";
+        QTest::newRow("no dot") << R"({"nasname":"gateway","city":"Oslo"})"
+                                << "gateway.*.*.gateway"
+                                << " Oslo";
+        QTest::newRow("empty object") << "{}"
+                                      << ".*.*."
+                                      << " ";
+        QTest::newRow("not JSON") << "{oops"
+                                  << ".*.*."
+                                  << " ";
+        QTest::newRow("wrong member types") << R"({"nasname":5,"country":"JP","city":null})"
+                                            << ".*.*."
+                                            << " ";
     }
     void displayValues()
     {

@@ -2,8 +2,8 @@
 #include "platform/preference_store.h"
 
 #include <QDir>
-#include <QJsonArray>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -18,7 +18,7 @@ using namespace qx;
 namespace {
 mode_t modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 0777;
 }

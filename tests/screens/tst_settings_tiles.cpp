@@ -28,8 +28,9 @@ QStringList tiles(const QVariantList &sections)
     for (const QVariant &s : sections)
         for (const QVariant &t : s.toMap().value(QStringLiteral("tiles")).toList()) {
             const QVariantMap m = t.toMap();
-            out << m.value(QStringLiteral("key")).toString() + QLatin1Char('=') + m.value(QStringLiteral("title")).toString()
-                       + QLatin1Char('|') + m.value(QStringLiteral("value")).toString();
+            out << m.value(QStringLiteral("key")).toString() + QLatin1Char('=')
+                       + m.value(QStringLiteral("title")).toString() + QLatin1Char('|')
+                       + m.value(QStringLiteral("value")).toString();
         }
     return out;
 }
@@ -56,26 +57,27 @@ private Q_SLOTS:
         QTest::newRow("NotLogin on Android")
             << "NotLogin" << QByteArray(R"({"_email":"a@b.cd"})") << OsPlatform::Android << true
             << (common + QStringList{"Reward both for referer and referee"})
-            << QStringList{"usertype=User Type|NotLogin", "email=Email|", "vpnpassword=VPN|********",
-                           "lastlogin=Last Login|Never", "loginlogout=Want More Traffic ?|SIGN IN",
-                           "rate=Rate & Review|Google Play", "refercode=Refer Code|", "affiliate=Affiliate Code|"};
+            << QStringList{"usertype=User Type|NotLogin",
+                           "email=Email|",
+                           "vpnpassword=VPN|********",
+                           "lastlogin=Last Login|Never",
+                           "loginlogout=Want More Traffic ?|SIGN IN",
+                           "rate=Rate & Review|Google Play",
+                           "refercode=Refer Code|",
+                           "affiliate=Affiliate Code|"};
         QTest::newRow("FreeUser on Android without referer")
-            << "FreeUser"
-            << QByteArray(R"({"email":"johnny@example.com","vpnpassword":"s3cret","refercode":"000777"})")
-            << OsPlatform::Android << true
-            << (common + QStringList{"Reward both for referer and referee", "Delete"})
-            << QStringList{"email=Email|jo**@ex**.**", "vpnpassword=VPN Password|s3cret",
-                           "loginlogout=Logout|Logout", "refercode=Refer Code|tap to input",
+            << "FreeUser" << QByteArray(R"({"email":"johnny@example.com","vpnpassword":"s3cret","refercode":"000777"})")
+            << OsPlatform::Android << true << (common + QStringList{"Reward both for referer and referee", "Delete"})
+            << QStringList{"email=Email|jo**@ex**.**",        "vpnpassword=VPN Password|s3cret",
+                           "loginlogout=Logout|Logout",       "refercode=Refer Code|tap to input",
                            "affiliate=Affiliate Code|000777", "delete=Delete Account|Delete ?"};
         QTest::newRow("FreeUser with referer on Linux")
             << "FreeUser" << QByteArray(R"({"email":"nomail","vpnpassword":"s3cret","referer":"000900"})")
-            << OsPlatform::Linux << false
-            << (common + QStringList{"Reward both for referer and referee"})
+            << OsPlatform::Linux << false << (common + QStringList{"Reward both for referer and referee"})
             << QStringList{"email=Email|", "vpnpassword=VPN Password|********", "rate=Rate & Review|MicroSoft Store",
                            "refercode=Refer Code|000900", "affiliate=Affiliate Code|"};
         QTest::newRow("VIP on iOS with five purchases")
-            << "VIP"
-            << QByteArray(R"({"email":"v@ip.io","purchased":[
+            << "VIP" << QByteArray(R"({"email":"v@ip.io","purchased":[
                 {"starttime":"2024-01-02T03:04:05","stoptime":"2024-02-02T03:04:05"},
                 {"starttime":"2024-03-01T10:00:00"},
                 {"starttime":"2024-04-01T10:00:00","stoptime":"2024-05-01T10:00:00"},
@@ -96,8 +98,8 @@ private Q_SLOTS:
         QFETCH(QStringList, expectedHeaders);
         QFETCH(QStringList, expectedTiles);
 
-        const QVariantList s = settingsSections(type, json(user.constData()), json(R"({"version":"2.1.0"})"), platform,
-                                                showPassword);
+        const QVariantList s =
+            settingsSections(type, json(user.constData()), json(R"({"version":"2.1.0"})"), platform, showPassword);
         QCOMPARE(headers(s), expectedHeaders);
         const QStringList all = tiles(s);
         for (const QString &t : expectedTiles)

@@ -12,7 +12,9 @@ namespace {
 constexpr int kTimeoutMs = 20000;
 }
 
-ApiClient::ApiClient(const ServiceProcess &service) : m_service(service), m_envelope(Envelope::fromSettings())
+ApiClient::ApiClient(const ServiceProcess &service)
+    : m_service(service)
+    , m_envelope(Envelope::fromSettings())
 {
     m_nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -22,9 +24,8 @@ Answer ApiClient::call(const QByteArray &method, const QString &path, const std:
 {
     // A full address is taken as it is; otherwise the path is below /api.
     const QString hostPart = host.isEmpty() ? m_service.apiHost() : host;
-    QNetworkRequest request(QUrl(path.startsWith(QLatin1String("https://"))
-                                     ? path
-                                     : QStringLiteral("https://%1/api%2").arg(hostPart, path)));
+    QNetworkRequest request(QUrl(
+        path.startsWith(QLatin1String("https://")) ? path : QStringLiteral("https://%1/api%2").arg(hostPart, path)));
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.addCaCertificates(m_service.caCertificates());
     request.setSslConfiguration(ssl);
@@ -72,7 +73,8 @@ Answer ApiClient::call(const QByteArray &method, const QString &path, const std:
 Answer ApiClient::signIn(const QString &email, const QString &password)
 {
     return post(QStringLiteral("/user/signin/?email=") + QString::fromLatin1(QUrl::toPercentEncoding(email)),
-                {{QStringLiteral("email"), email}, {QStringLiteral("password"), password},
+                {{QStringLiteral("email"), email},
+                 {QStringLiteral("password"), password},
                  {QStringLiteral("device_id"), QStringLiteral("test-device")}});
 }
 

@@ -14,13 +14,13 @@ namespace qx::test {
 // What the service answered: status, raw body and, for JSON objects, the
 // opened object.
 struct Answer {
-    int status = 0;           // 0: no answer (connection failed)
+    int status = 0; // 0: no answer (connection failed)
     QByteArray raw;
     QByteArray contentType;
-    QJsonObject object;       // opened when it came sealed
+    QJsonObject object; // opened when it came sealed
     bool sealed = false;
     bool macMismatch = false;
-    QString error;            // transport error text
+    QString error; // transport error text
 };
 
 // A small blocking HTTPS client for the service's API that trusts its CA and

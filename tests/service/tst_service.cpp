@@ -20,9 +20,12 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("errorField");
         QTest::newRow("good") << QJsonObject{{"email", kDemoEmail}, {"password", kDemoPassword}} << 200 << "";
-        QTest::newRow("other case") << QJsonObject{{"email", "Demo@Quarnix.Example"}, {"password", kDemoPassword}} << 200 << "";
-        QTest::newRow("wrong password") << QJsonObject{{"email", kDemoEmail}, {"password", "nope-nope"}} << 400 << "non_field_errors";
-        QTest::newRow("unknown") << QJsonObject{{"email", "who@example.org"}, {"password", kDemoPassword}} << 400 << "non_field_errors";
+        QTest::newRow("other case") << QJsonObject{{"email", "Demo@Quarnix.Example"}, {"password", kDemoPassword}}
+                                    << 200 << "";
+        QTest::newRow("wrong password") << QJsonObject{{"email", kDemoEmail}, {"password", "nope-nope"}} << 400
+                                        << "non_field_errors";
+        QTest::newRow("unknown") << QJsonObject{{"email", "who@example.org"}, {"password", kDemoPassword}} << 400
+                                 << "non_field_errors";
         QTest::newRow("no password") << QJsonObject{{"email", kDemoEmail}} << 400 << "password";
         QTest::newRow("no email") << QJsonObject{{"password", kDemoPassword}} << 400 << "email";
     }
@@ -36,15 +39,16 @@ private slots:
         if (status == 200) {
             QVERIFY(a.sealed);
             QVERIFY(!a.macMismatch);
-            for (const char *key : {"access_token", "refresh_token", "email", "vpnpassword", "username", "refercode",
-                                    "last_login", "purchased", "allow_groups", "connect_limit",
-                                    "connect_summry_thismonth", "connect_summry_thisday"})
+            for (const char *key :
+                 {"access_token", "refresh_token", "email", "vpnpassword", "username", "refercode", "last_login",
+                  "purchased", "allow_groups", "connect_limit", "connect_summry_thismonth", "connect_summry_thisday"})
                 QVERIFY2(a.object.contains(QLatin1String(key)), key);
             QVERIFY(!a.object.contains("password"));
             // HS256 with an expiry.
             const QList<QByteArray> parts = a.object["access_token"].toString().toLatin1().split('.');
             QCOMPARE(parts.size(), 3);
-            const QJsonObject claims = QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
+            const QJsonObject claims =
+                QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
             QVERIFY(claims["exp"].toInteger() > QDateTime::currentSecsSinceEpoch() + 3000);
         } else {
             QVERIFY(!a.sealed); // refusals come plain
@@ -77,7 +81,8 @@ private slots:
     {
         QFETCH(QByteArray, raw);
         QFETCH(int, status);
-        for (const QString &path : {QStringLiteral("/user/signin/"), QStringLiteral("/device/"), QStringLiteral("/token/refresh/")}) {
+        for (const QString &path :
+             {QStringLiteral("/user/signin/"), QStringLiteral("/device/"), QStringLiteral("/token/refresh/")}) {
             const Answer a = api().call("POST", path, std::nullopt, {}, true, raw);
             QCOMPARE(a.status, status);
             QVERIFY(a.object.contains("non_field_errors") || a.object.contains("detail"));
@@ -95,13 +100,15 @@ private slots:
         QVERIFY(QFile::exists(mail["file"].toString()));
 
         const QString wrong = pin == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
-        a = api().post("/user/signup/?email=" + email, {{"email", email}, {"password1", "new-pass-12"}, {"token", wrong}});
+        a = api().post("/user/signup/?email=" + email,
+                       {{"email", email}, {"password1", "new-pass-12"}, {"token", wrong}});
         QCOMPARE(a.status, 400);
         QCOMPARE(firstError(a.object, "token"), QStringLiteral("Wrong PIN."));
         a = api().post("/user/signup/?email=" + email, {{"email", email}, {"password1", "short"}, {"token", pin}});
         QCOMPARE(a.status, 400);
         QVERIFY(a.object.contains("password1"));
-        a = api().post("/user/signup/?email=" + email, {{"email", email}, {"password1", "new-pass-12"}, {"token", pin}});
+        a = api().post("/user/signup/?email=" + email,
+                       {{"email", email}, {"password1", "new-pass-12"}, {"token", pin}});
         QVERIFY2(a.status == 201, a.raw.constData());
         QCOMPARE(api().signIn(email, "new-pass-12").status, 200);
 
@@ -109,7 +116,8 @@ private slots:
         a = api().post("/user/signuppre/?email=" + email, {{"email", email}});
         QCOMPARE(a.status, 400);
         QVERIFY(a.object.contains("email"));
-        a = api().post("/user/signup/?email=" + email, {{"email", "other@example.org"}, {"password1", "new-pass-12"}, {"token", pin}});
+        a = api().post("/user/signup/?email=" + email,
+                       {{"email", "other@example.org"}, {"password1", "new-pass-12"}, {"token", pin}});
         QCOMPARE(a.status, 400);
         a = api().post("/user/signuppre/?email=bad", {{"email", "not-an-address"}});
         QCOMPARE(firstError(a.object, "email"), QStringLiteral("Enter a valid email address."));
@@ -136,7 +144,8 @@ private slots:
         QVERIFY(a.object.contains("email"));
         QCOMPARE(api().post("/user/passwordresetpre/?email=" + kDemoEmail, {{"email", kDemoEmail}}).status, 200);
         const QString pin = lastPin(kDemoEmail);
-        a = api().post("/user/passwordreset/", {{"email", kDemoEmail}, {"new_password1", "fresh-pass-2"}, {"token", pin}});
+        a = api().post("/user/passwordreset/",
+                       {{"email", kDemoEmail}, {"new_password1", "fresh-pass-2"}, {"token", pin}});
         QCOMPARE(a.status, 200);
         QCOMPARE(api().signIn(kDemoEmail, kDemoPassword).status, 400);
         QCOMPARE(api().signIn(kDemoEmail, "fresh-pass-2").status, 200);
@@ -197,7 +206,8 @@ private slots:
         const QString access = a.object["access"].toString();
         QCOMPARE(api().get("/user/?deviceid=x", access).status, 200);
 
-        for (const QJsonValue &bad : {QJsonValue(pair["access_token"]), QJsonValue("x.y.z"), QJsonValue(QJsonValue::Null)}) {
+        for (const QJsonValue &bad :
+             {QJsonValue(pair["access_token"]), QJsonValue("x.y.z"), QJsonValue(QJsonValue::Null)}) {
             a = api().post("/token/refresh/", {{"refresh", bad}});
             QCOMPARE(a.status, 401);
             QCOMPARE(a.object["code"].toString(), QStringLiteral("token_not_valid"));
@@ -238,7 +248,8 @@ private slots:
         QVERIFY(a.object.contains("email"));
         QCOMPARE(api().post("/user/delaccountpre/", {{"email", "gone@example.org"}}, access).status, 200);
         const QString pin = lastPin("gone@example.org");
-        a = api().post("/user/delaccount/", {{"email", "gone@example.org"}, {"token", pin == "123456" ? "654321" : "123456"}}, access);
+        a = api().post("/user/delaccount/",
+                       {{"email", "gone@example.org"}, {"token", pin == "123456" ? "654321" : "123456"}}, access);
         QCOMPARE(a.status, 400);
         a = api().post("/user/delaccount/", {{"email", "gone@example.org"}, {"token", pin}}, access);
         QCOMPARE(a.status, 200);
@@ -256,8 +267,12 @@ private slots:
         const QString code = before["refercode"].toString();
         const qint64 limit = before["connect_limit"]["maxtraff_thismonth"].toInteger();
 
-        struct Case { QString id; const char *field; };
-        const Case refusals[] = {{"12ab56", "refer_id"}, {"99999999", "refer_id"},
+        struct Case {
+            QString id;
+            const char *field;
+        };
+        const Case refusals[] = {{"12ab56", "refer_id"},
+                                 {"99999999", "refer_id"},
                                  {api().get("/user/", a).object["refercode"].toString(), "non_field_errors"}};
         for (const Case &c : refusals) {
             const Answer r = api().post("/user/refercode/", {{"refer_id", c.id}}, a);
@@ -277,7 +292,8 @@ private slots:
 
     void deviceRegistration()
     {
-        const QJsonObject device{{"deviceid", "machine-1"}, {"package", "com.zentari.quarnixvpn"}, {"version", "1.0.0"}};
+        const QJsonObject device{
+            {"deviceid", "machine-1"}, {"package", "com.zentari.quarnixvpn"}, {"version", "1.0.0"}};
         Answer a = api().post("/device/", device);
         QCOMPARE(a.status, 200);
         QVERIFY(a.sealed);
@@ -340,7 +356,8 @@ private slots:
             QCOMPARE(a.status, 200);
             QVERIFY(!a.sealed);
         }
-        QCOMPARE(api().call("POST", "/logdelete/quarnixvpn/1.0.0/?deviceid=x", QJsonObject{{"a", 1}}, {}, false).status, 200);
+        QCOMPARE(api().call("POST", "/logdelete/quarnixvpn/1.0.0/?deviceid=x", QJsonObject{{"a", 1}}, {}, false).status,
+                 200);
         api().get("/geoip2/");
         const QJsonObject listing = svc().control("GET", "/control/reports").object();
         const QJsonArray reports = listing["requests"].toArray();
@@ -368,11 +385,11 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, status);
         const QString full = path.contains("%1") ? path.arg(svc().apiHost()) : path;
-        const Answer a = api().call(method, full, method == "POST" ? std::optional<QJsonObject>(QJsonObject{{"token", "t"}}) : std::nullopt);
+        const Answer a = api().call(
+            method, full, method == "POST" ? std::optional<QJsonObject>(QJsonObject{{"token", "t"}}) : std::nullopt);
         QCOMPARE(a.status, status);
         QVERIFY(!a.object.isEmpty());
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestService)

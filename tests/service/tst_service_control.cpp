@@ -106,12 +106,15 @@ private slots:
         QCOMPARE(u["allow_groups"].toArray().size(), 1); // expired VIP: free groups only
 
         int status = 0;
-        svc().control("POST", "/control/accounts/inf@example.org/traffic",
-                      {{"month_bytes", 1073741825.0}, {"day_bytes", 5}, {"month_limit", 1073741824.0}, {"day_limit", 0}}, &status);
+        svc().control(
+            "POST", "/control/accounts/inf@example.org/traffic",
+            {{"month_bytes", 1073741825.0}, {"day_bytes", 5}, {"month_limit", 1073741824.0}, {"day_limit", 0}},
+            &status);
         QCOMPARE(status, 200);
         u = api().get("/user/", inf).object;
         const QJsonObject &cu = u;
-        QCOMPARE(cu["connect_summry_thismonth"]["total_send"].toInteger() + cu["connect_summry_thismonth"]["total_receive"].toInteger(),
+        QCOMPARE(cu["connect_summry_thismonth"]["total_send"].toInteger()
+                     + cu["connect_summry_thismonth"]["total_receive"].toInteger(),
                  1073741825LL);
         QCOMPARE(cu["connect_limit"]["maxtraff_thismonth"].toInteger(), 1073741824LL);
         svc().control("POST", "/control/accounts/nobody@example.org/traffic", {{"month_bytes", 1}}, &status);
@@ -139,12 +142,14 @@ private slots:
 
     void faultShapes()
     {
-        svc().control("POST", "/control/faults", {{"path", "/geoip2/"}, {"plain_body", "Server Error"}, {"status", 500}, {"times", 1}});
+        svc().control("POST", "/control/faults",
+                      {{"path", "/geoip2/"}, {"plain_body", "Server Error"}, {"status", 500}, {"times", 1}});
         Answer a = api().get("/geoip2/");
         QCOMPARE(a.status, 500);
         QCOMPARE(a.raw, QByteArray("Server Error"));
         QVERIFY(a.contentType.startsWith("text/plain"));
-        svc().control("POST", "/control/faults", {{"path", "/token/refresh/"}, {"plain_body", "maintenance"}, {"times", 1}});
+        svc().control("POST", "/control/faults",
+                      {{"path", "/token/refresh/"}, {"plain_body", "maintenance"}, {"times", 1}});
         a = api().post("/token/refresh/", {{"refresh", "not-a-token"}});
         QCOMPARE(a.status, 200); // the path itself would have refused
         QCOMPARE(a.raw, QByteArray("maintenance"));
@@ -177,8 +182,9 @@ private slots:
         svc().control("POST", "/control/faults", {{"path", "/user/signin/"}, {"expired_token", true}, {"times", 1}});
         const QJsonObject pair = api().signIn(kDemoEmail, kDemoPassword).object;
         const QString access = pair["access_token"].toString();
-        const QJsonObject claims = QJsonDocument::fromJson(
-            QByteArray::fromBase64(access.toLatin1().split('.')[1], QByteArray::Base64UrlEncoding)).object();
+        const QJsonObject claims = QJsonDocument::fromJson(QByteArray::fromBase64(access.toLatin1().split('.')[1],
+                                                                                  QByteArray::Base64UrlEncoding))
+                                       .object();
         QVERIFY(claims["exp"].toInteger() < QDateTime::currentSecsSinceEpoch());
         QCOMPARE(api().get("/user/", access).status, 401);
         // The refresh token of that pair still buys a fresh access token.

@@ -51,10 +51,7 @@ class UiAccountTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(app.start(), qPrintable(app.error()));
-    }
+    void initTestCase() { QVERIFY2(app.start(), qPrintable(app.error())); }
 
     // A signed-out user meets the sheet in sign-in mode over the home page.
     void sheetOpensAtStart()
@@ -72,9 +69,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("agree");
         QTest::addColumn<QString>("status");
-        QTest::newRow("agreement unticked") << QStringLiteral("free@quarnix.example") << kDemoPassword << false << text("agreefirst");
+        QTest::newRow("agreement unticked")
+            << QStringLiteral("free@quarnix.example") << kDemoPassword << false << text("agreefirst");
         QTest::newRow("no e-mail") << QString() << kDemoPassword << true << text("inputenought");
-        QTest::newRow("no password") << QStringLiteral("free@quarnix.example") << QString() << true << text("inputenought");
+        QTest::newRow("no password") << QStringLiteral("free@quarnix.example") << QString() << true
+                                     << text("inputenought");
     }
 
     // Nothing reaches the service; the sheet stays and says what is missing.
@@ -89,9 +88,11 @@ private Q_SLOTS:
         QVERIFY(app.click(QStringLiteral("authSubmit")));
         QVERIFY(app.waitText(QStringLiteral("authStatus"), status));
         QVERIFY(app.find(QStringLiteral("authSheet")));
-        const QJsonArray requests = app.control("GET", QStringLiteral("/control/requests")).value(QStringLiteral("requests")).toArray();
+        const QJsonArray requests =
+            app.control("GET", QStringLiteral("/control/requests")).value(QStringLiteral("requests")).toArray();
         for (const QJsonValue &r : requests)
-            QVERIFY(!r.toObject().value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/api/user/signin")));
+            QVERIFY(
+                !r.toObject().value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/api/user/signin")));
     }
 
     // The service's refusal is shown in the status line in its short form.
@@ -208,7 +209,8 @@ private Q_SLOTS:
         if (outcome == QLatin1String("refused")) {
             QVERIFY(app.text(QStringLiteral("alertMessage")).startsWith(QStringLiteral("(400) : ")));
         } else {
-            QVERIFY(app.waitText(QStringLiteral("alertMessage"), l10n::message("traff_limit_monthly", {QStringLiteral("12.0 GB")})));
+            QVERIFY(app.waitText(QStringLiteral("alertMessage"),
+                                 l10n::message("traff_limit_monthly", {QStringLiteral("12.0 GB")})));
         }
         QVERIFY(app.click(QStringLiteral("alertOk")));
         QVERIFY(app.waitGone(QStringLiteral("alertDialog")));

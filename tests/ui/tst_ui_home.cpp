@@ -63,7 +63,8 @@ class UiHomeTest : public QObject {
     {
         QVERIFY(index >= 0);
         const QString name = QStringLiteral("serverRow_%1").arg(index);
-        QMetaObject::invokeMethod(app.find(QStringLiteral("homeList")), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 3));
+        QMetaObject::invokeMethod(app.find(QStringLiteral("homeList")), "positionViewAtIndex", Q_ARG(int, index),
+                                  Q_ARG(int, 3));
         QVERIFY(app.waitShown(name));
         QVERIFY(app.click(name + QStringLiteral("/serverRowTap")));
         QVERIFY(app.waitText(QStringLiteral("serverNoticeText"), notice, 900));
@@ -95,20 +96,27 @@ private Q_SLOTS:
 
         const QString daily = QStringLiteral(" MB ") + text("traff_limit_daily");
         const QString thisDay = QStringLiteral(" MB ") + text("thisday");
-        QTest::newRow("a fifth of 10 GB")
-            << 2 * kGiB << 100 * kMiB << 10 * kGiB << 500 * kMiB << "2.00" << "GB" << "10.0 GB" << QString("100.0/500" + daily) << "20" << false;
-        QTest::newRow("80 % exactly: no bell")
-            << 8 * kGiB << 0.0 << 10 * kGiB << 500 * kMiB << "8.00" << "GB" << "10.0 GB" << QString("0.0/500" + daily) << "80" << false;
-        QTest::newRow("just above 80 %: bell")
-            << 8.2 * kGiB << 0.0 << 10 * kGiB << 500 * kMiB << "8.20" << "GB" << "10.0 GB" << QString("0.0/500" + daily) << "82" << true;
-        QTest::newRow("1 GB limit counts in GB")
-            << 512 * kMiB << 12.3 * kMiB << 1 * kGiB << 0.0 << "0.50" << "GB" << "1.0 GB" << QString("12.3" + thisDay) << "50" << false;
-        QTest::newRow("just under 1 GB counts in MB")
-            << 512 * kMiB << 0.0 << 1 * kGiB - 1 << 0.0 << "512.00" << "MB" << "1024.0 MB" << QString("0.0" + thisDay) << "50" << false;
-        QTest::newRow("no monthly limit")
-            << 5 * kMiB << 0.0 << 0.0 << 0.0 << "5.00" << "MB" << "0.0 MB" << QString("0.0" + thisDay) << "0" << true;
-        QTest::newRow("nothing used, no limit")
-            << 0.0 << 0.0 << 0.0 << 0.0 << "0.00" << "MB" << "0.0 MB" << QString("0.0" + thisDay) << "0" << false;
+        QTest::newRow("a fifth of 10 GB") << 2 * kGiB << 100 * kMiB << 10 * kGiB << 500 * kMiB << "2.00"
+                                          << "GB"
+                                          << "10.0 GB" << QString("100.0/500" + daily) << "20" << false;
+        QTest::newRow("80 % exactly: no bell") << 8 * kGiB << 0.0 << 10 * kGiB << 500 * kMiB << "8.00"
+                                               << "GB"
+                                               << "10.0 GB" << QString("0.0/500" + daily) << "80" << false;
+        QTest::newRow("just above 80 %: bell") << 8.2 * kGiB << 0.0 << 10 * kGiB << 500 * kMiB << "8.20"
+                                               << "GB"
+                                               << "10.0 GB" << QString("0.0/500" + daily) << "82" << true;
+        QTest::newRow("1 GB limit counts in GB") << 512 * kMiB << 12.3 * kMiB << 1 * kGiB << 0.0 << "0.50"
+                                                 << "GB"
+                                                 << "1.0 GB" << QString("12.3" + thisDay) << "50" << false;
+        QTest::newRow("just under 1 GB counts in MB") << 512 * kMiB << 0.0 << 1 * kGiB - 1 << 0.0 << "512.00"
+                                                      << "MB"
+                                                      << "1024.0 MB" << QString("0.0" + thisDay) << "50" << false;
+        QTest::newRow("no monthly limit") << 5 * kMiB << 0.0 << 0.0 << 0.0 << "5.00"
+                                          << "MB"
+                                          << "0.0 MB" << QString("0.0" + thisDay) << "0" << true;
+        QTest::newRow("nothing used, no limit") << 0.0 << 0.0 << 0.0 << 0.0 << "0.00"
+                                                << "MB"
+                                                << "0.0 MB" << QString("0.0" + thisDay) << "0" << false;
     }
 
     void quotaCard()
@@ -166,7 +174,8 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(app.find(QStringLiteral("homeList")), "positionViewAtBeginning");
         QVERIFY(app.click(QStringLiteral("vpnSwitch")));
         QTRY_COMPARE(app.vpn()->connects.size(), 1);
-        QCOMPARE(app.vpn()->connects.constFirst().server, model()->selectedItem().value(QStringLiteral("nasname")).toString());
+        QCOMPARE(app.vpn()->connects.constFirst().server,
+                 model()->selectedItem().value(QStringLiteral("nasname")).toString());
 
         tunnelGoes(ZephyxVpnState::connecting);
         QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Connecting")));
@@ -187,7 +196,8 @@ private Q_SLOTS:
     // Without NetworkManager the switch says so in a dialog and stays off.
     void connectWithoutTunnelService()
     {
-        const QString reason = QStringLiteral("NetworkManager is not available, so the VPN tunnel cannot be brought up.");
+        const QString reason =
+            QStringLiteral("NetworkManager is not available, so the VPN tunnel cannot be brought up.");
         app.vpn()->unavailable = reason.toStdString();
         QVERIFY(app.click(QStringLiteral("vpnSwitch")));
         QVERIFY(app.waitShown(QStringLiteral("alertDialog")));

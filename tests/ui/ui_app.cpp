@@ -184,10 +184,12 @@ bool UiApp::waitTextContains(const QString &name, const QString &part, int timeo
 bool UiApp::click(const QString &name)
 {
     QQuickItem *target = nullptr;
-    const bool ready = QTest::qWaitFor([&] {
-        target = item(name);
-        return target && target->isEnabled();
-    }, kStepTimeoutMs);
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            target = item(name);
+            return target && target->isEnabled();
+        },
+        kStepTimeoutMs);
     if (!ready) {
         qWarning().noquote() << "cannot tap" << name;
         return false;
@@ -196,15 +198,17 @@ bool UiApp::click(const QString &name)
     // Popups and pages slide in: tap once the item has come to rest inside
     // the window.
     QPointF mid;
-    const bool still = QTest::qWaitFor([&] {
-        QQuickItem *now = item(name);
-        if (!now)
-            return false;
-        const QPointF before = mid;
-        mid = now->mapToScene(QPointF(now->width() / 2, now->height() / 2));
-        QTest::qWait(30);
-        return mid == before && QRectF(0, 0, m_window->width(), m_window->height()).contains(mid);
-    }, kStepTimeoutMs);
+    const bool still = QTest::qWaitFor(
+        [&] {
+            QQuickItem *now = item(name);
+            if (!now)
+                return false;
+            const QPointF before = mid;
+            mid = now->mapToScene(QPointF(now->width() / 2, now->height() / 2));
+            QTest::qWait(30);
+            return mid == before && QRectF(0, 0, m_window->width(), m_window->height()).contains(mid);
+        },
+        kStepTimeoutMs);
     if (!still) {
         qWarning().noquote() << name << "does not come to rest inside the window";
         return false;
@@ -244,14 +248,17 @@ QString UiApp::mailedPin(const QString &email, int nth)
 {
     QString pin;
     // An empty PIN tells the caller that no such mail came.
-    [[maybe_unused]] const bool mailed = QTest::qWaitFor([&] {
-        int seen = 0;
-        const QJsonArray mails = control("GET", QStringLiteral("/control/outbox")).value(QStringLiteral("mails")).toArray();
-        for (const QJsonValue &m : mails)
-            if (m.toObject().value(QStringLiteral("to")).toString() == email && ++seen == nth)
-                pin = m.toObject().value(QStringLiteral("pin")).toString();
-        return !pin.isEmpty();
-    }, kStepTimeoutMs);
+    [[maybe_unused]] const bool mailed = QTest::qWaitFor(
+        [&] {
+            int seen = 0;
+            const QJsonArray mails =
+                control("GET", QStringLiteral("/control/outbox")).value(QStringLiteral("mails")).toArray();
+            for (const QJsonValue &m : mails)
+                if (m.toObject().value(QStringLiteral("to")).toString() == email && ++seen == nth)
+                    pin = m.toObject().value(QStringLiteral("pin")).toString();
+            return !pin.isEmpty();
+        },
+        kStepTimeoutMs);
     return pin;
 }
 

@@ -3,15 +3,15 @@
 #include "await_task.h"
 #include "fake_native_side.h"
 #include "zephyx_vpn.h"
-#include "zephyx_vpn_method_channel.h"
 #include "zephyx_vpn_linux.h"
+#include "zephyx_vpn_method_channel.h"
 #include "zephyx_vpn_windows.h"
 
 #include "platform/seams.h"
 
+#include <QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
-#include <QCoroTask>
 
 using namespace zephyx;
 using qx::OsPlatform;
@@ -22,8 +22,12 @@ Q_DECLARE_METATYPE(zephyx::EncodableValue)
 namespace {
 ConnectArgs fullArgs()
 {
-    return {QStringLiteral("203.0.113.7"), QStringLiteral("alice"), QStringLiteral("s3cret"),
-            QStringLiteral("quarnixvpn (US 203.*.*.7)"), QStringLiteral("9000"), QStringLiteral("vpn.example"),
+    return {QStringLiteral("203.0.113.7"),
+            QStringLiteral("alice"),
+            QStringLiteral("s3cret"),
+            QStringLiteral("quarnixvpn (US 203.*.*.7)"),
+            QStringLiteral("9000"),
+            QStringLiteral("vpn.example"),
             QStringLiteral("-----BEGIN CERTIFICATE-----")};
 }
 
@@ -42,21 +46,38 @@ public:
     ConnectArgs lastArgs;
     StateStream stream;
     StateStream &onStateChanged() override { return stream; }
-    QCoro::Task<ZephyxVpnState> currentState() override { calls << "currentState"; co_return ZephyxVpnState::disconnecting; }
+    QCoro::Task<ZephyxVpnState> currentState() override
+    {
+        calls << "currentState";
+        co_return ZephyxVpnState::disconnecting;
+    }
     QCoro::Task<std::optional<CharonErrorState>> charonErrorState() override
     {
         calls << "charonErrorState";
         co_return CharonErrorState::UNREACHABLE;
     }
-    QCoro::Task<bool> prepared() override { calls << "prepared"; co_return false; }
+    QCoro::Task<bool> prepared() override
+    {
+        calls << "prepared";
+        co_return false;
+    }
     QCoro::Task<bool> prepare() override
     {
         calls << "prepare";
         throw std::runtime_error("prepare failed");
         co_return true;
     }
-    QCoro::Task<> connectIkev2EAP(ConnectArgs args) override { calls << "connect"; lastArgs = args; co_return; }
-    QCoro::Task<> disconnect() override { calls << "disconnect"; co_return; }
+    QCoro::Task<> connectIkev2EAP(ConnectArgs args) override
+    {
+        calls << "connect";
+        lastArgs = args;
+        co_return;
+    }
+    QCoro::Task<> disconnect() override
+    {
+        calls << "disconnect";
+        co_return;
+    }
 };
 
 // Shaped like a platform but not built through its constructor.
@@ -183,8 +204,8 @@ private slots:
         QCOMPARE(m_native->calls[0].method, QStringLiteral("getCurrentState"));
         QVERIFY(m_native->calls[0].arguments.isNull());
         QCOMPARE(m_native->calls[1].method, QStringLiteral("connect"));
-        QCOMPARE(keysOf(m_native->calls[1].arguments),
-                 QStringList({"Type", "Server", "Username", "Password", "Secret", "Name", "port", "remoteid", "certificate"}));
+        QCOMPARE(keysOf(m_native->calls[1].arguments), QStringList({"Type", "Server", "Username", "Password", "Secret",
+                                                                    "Name", "port", "remoteid", "certificate"}));
         QCOMPARE(m_native->calls[1].arguments.value("Type"), EncodableValue("IKEv2"));
         QCOMPARE(m_native->calls[1].arguments.value("Secret"), EncodableValue(""));
         QCOMPARE(m_native->calls[1].arguments.value("Password"), EncodableValue("s3cret"));
@@ -201,8 +222,8 @@ private slots:
         const QStringList base{"Type", "Server", "Username", "Password", "Secret", "Name"};
         QTest::newRow("none") << false << false << false << base;
         QTest::newRow("port only") << true << false << false << (base + QStringList{"port"});
-        QTest::newRow("remoteid and certificate") << false << true << true
-                                                  << (base + QStringList{"remoteid", "certificate"});
+        QTest::newRow("remoteid and certificate")
+            << false << true << true << (base + QStringList{"remoteid", "certificate"});
     }
     void connectMapLeavesOutWhatIsNotGiven()
     {
@@ -211,9 +232,12 @@ private slots:
         QFETCH(bool, certificate);
         QFETCH(QStringList, keys);
         ConnectArgs args = fullArgs();
-        if (!port) args.port.reset();
-        if (!remoteid) args.remoteid.reset();
-        if (!certificate) args.certificate.reset();
+        if (!port)
+            args.port.reset();
+        if (!remoteid)
+            args.remoteid.reset();
+        if (!certificate)
+            args.certificate.reset();
         QCOMPARE(keysOf(MethodChannelZephyxVpn::connectMap(args)), keys);
         // Given but empty stays present.
         args.port = QString();
@@ -239,12 +263,18 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(EncodableValue, answer);
         qx::seams::setPlatform(OsPlatform::Android);
-        m_native->handler = [answer](const QString &, const EncodableValue &) -> FakeNativeSide::Answer { return {answer}; };
+        m_native->handler = [answer](const QString &, const EncodableValue &) -> FakeNativeSide::Answer {
+            return {answer};
+        };
         QVERIFY_THROWS_EXCEPTION(PlatformException, [&] {
-            if (operation == "prepared") qx::test::await(m_vpn->prepared());
-            if (operation == "prepare") qx::test::await(m_vpn->prepare());
-            if (operation == "currentState") qx::test::await(m_vpn->currentState());
-            if (operation == "charonErrorState") qx::test::await(m_vpn->charonErrorState());
+            if (operation == "prepared")
+                qx::test::await(m_vpn->prepared());
+            if (operation == "prepare")
+                qx::test::await(m_vpn->prepare());
+            if (operation == "currentState")
+                qx::test::await(m_vpn->currentState());
+            if (operation == "charonErrorState")
+                qx::test::await(m_vpn->charonErrorState());
         }());
     }
 
@@ -275,8 +305,8 @@ private slots:
         auto second = m_vpn->onStateChanged().listen([&](ZephyxVpnState s) { b << s; });
         QCOMPARE(m_native->listenedChannel, QStringLiteral("zephyx_vpn_states"));
         m_native->sendEvent(1);
-        m_native->sendEvent(7);       // no state: dropped
-        m_native->sendEvent("2");     // no integer: dropped
+        m_native->sendEvent(7);   // no state: dropped
+        m_native->sendEvent("2"); // no integer: dropped
         m_native->sendEvent(4);
         QTRY_COMPARE(a, QList<ZephyxVpnState>({ZephyxVpnState::connecting, ZephyxVpnState::error}));
         QCOMPARE(b, a);
@@ -299,7 +329,8 @@ private slots:
         qx::test::await(ZephyxVpn::connectIkev2EAP(fullArgs()));
         qx::test::await(ZephyxVpn::disconnect());
         QCOMPARE(&ZephyxVpn::onStateChanged(), &p->stream);
-        QCOMPARE(p->calls, QStringList({"prepared", "prepare", "currentState", "charonErrorState", "connect", "disconnect"}));
+        QCOMPARE(p->calls,
+                 QStringList({"prepared", "prepare", "currentState", "charonErrorState", "connect", "disconnect"}));
         QCOMPARE(p->lastArgs.remoteid, fullArgs().remoteid);
     }
 
@@ -341,8 +372,9 @@ private slots:
         QVERIFY(windows);
         QTRY_COMPARE(windows->profileName(), QStringLiteral("auto.vpn.quarnixvpn"));
         QCOMPARE(runner.calls().size(), 1);
-        QCOMPARE(runner.calls()[0].arguments,
-                 QStringList({"-Command", QStringLiteral("Get-Process -Id %1").arg(QCoreApplication::applicationPid())}));
+        QCOMPARE(
+            runner.calls()[0].arguments,
+            QStringList({"-Command", QStringLiteral("Get-Process -Id %1").arg(QCoreApplication::applicationPid())}));
         qx::seams::setCommandRunner(nullptr);
     }
 };

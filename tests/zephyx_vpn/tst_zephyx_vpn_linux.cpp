@@ -30,8 +30,9 @@ qx::CommandResult ok(const QByteArray &out = {}, int exitCode = 0)
 
 ConnectArgs args()
 {
-    return {QStringLiteral("203.0.113.7"), QStringLiteral("alice@example.org"), QLatin1String(kPassword),
-            QStringLiteral("ignored on Linux"), QStringLiteral("9000"), QStringLiteral("vpn.example"),
+    return {QStringLiteral("203.0.113.7"), QStringLiteral("alice@example.org"),
+            QLatin1String(kPassword),      QStringLiteral("ignored on Linux"),
+            QStringLiteral("9000"),        QStringLiteral("vpn.example"),
             QLatin1String(kCertificate)};
 }
 
@@ -79,21 +80,24 @@ private slots:
                                        "GENERAL.VPN:                            yes\n"
                                        "VPN.VPN-STATE:                          7 - VPN disconnected\n"
                                     << ZephyxVpnState::disconnected;
-        QTest::newRow("vpn failed while still activated") << 0
-                                    << "GENERAL.STATE:                          activated\n"
-                                       "VPN.VPN-STATE:                          6 - VPN connection failed\n"
-                                    << ZephyxVpnState::disconnected;
-        QTest::newRow("connected without activated") << 0
-                                    << "VPN.VPN-STATE:                          5 - VPN connected\n"
-                                    << ZephyxVpnState::disconnected;
-        QTest::newRow("authenticating") << 0
-                                        << "GENERAL.STATE:                          activating\n"
-                                           "VPN.VPN-STATE:                          2 - VPN connecting (need authentication)\n"
-                                        << ZephyxVpnState::connecting;
-        QTest::newRow("getting ip") << 0
-                                    << "GENERAL.STATE:                          activating\n"
-                                       "VPN.VPN-STATE:                          4 - VPN connecting (getting IP configuration)\n"
-                                    << ZephyxVpnState::connecting;
+        QTest::newRow("vpn failed while still activated")
+            << 0
+            << "GENERAL.STATE:                          activated\n"
+               "VPN.VPN-STATE:                          6 - VPN connection failed\n"
+            << ZephyxVpnState::disconnected;
+        QTest::newRow("connected without activated")
+            << 0 << "VPN.VPN-STATE:                          5 - VPN connected\n"
+            << ZephyxVpnState::disconnected;
+        QTest::newRow("authenticating")
+            << 0
+            << "GENERAL.STATE:                          activating\n"
+               "VPN.VPN-STATE:                          2 - VPN connecting (need authentication)\n"
+            << ZephyxVpnState::connecting;
+        QTest::newRow("getting ip")
+            << 0
+            << "GENERAL.STATE:                          activating\n"
+               "VPN.VPN-STATE:                          4 - VPN connecting (getting IP configuration)\n"
+            << ZephyxVpnState::connecting;
         QTest::newRow("activating before vpn fields") << 0 << "GENERAL.STATE:                          activating\n"
                                                       << ZephyxVpnState::connecting;
         QTest::newRow("not active") << 0 << "" << ZephyxVpnState::disconnected;
@@ -126,8 +130,10 @@ private slots:
                             "iU \tlibstrongswan-extra-plugins\nii \tnetwork-manager-strongswan\n";
         QTest::newRow("all five") << all << 0 << true;
         QTest::newRow("one missing") << QString(all).replace("ii \tcharon-cmd\n", "") << 1 << false;
-        QTest::newRow("one removed, config kept") << QString(all).replace("ii \tcharon-cmd", "rc \tcharon-cmd") << 0 << false;
-        QTest::newRow("one half-installed") << QString(all).replace("ii \tstrongswan\n", "iH \tstrongswan\n") << 0 << false;
+        QTest::newRow("one removed, config kept")
+            << QString(all).replace("ii \tcharon-cmd", "rc \tcharon-cmd") << 0 << false;
+        QTest::newRow("one half-installed")
+            << QString(all).replace("ii \tstrongswan\n", "iH \tstrongswan\n") << 0 << false;
         QTest::newRow("error flag") << QString(all).replace("ii \tstrongswan\n", "iiR\tstrongswan\n") << 0 << false;
         QTest::newRow("twice, two architectures")
             << QString(all).replace("ii \tcharon-cmd\n", "ii \tstrongswan\n") << 0 << false;
@@ -158,17 +164,20 @@ private slots:
     {
         QFETCH(QByteArray, existing);
         QFETCH(bool, adds);
-        m_runner.setHandler([&](const QString &, const QStringList &a) {
-            return a.contains("show") ? ok(existing) : ok();
-        });
+        m_runner.setHandler(
+            [&](const QString &, const QStringList &a) { return a.contains("show") ? ok(existing) : ok(); });
         qx::test::await(m_plugin->connectIkev2EAP(args()));
 
         const QString cert = certificateFilePath();
         QList<QStringList> expected{{"-t", "-f", "NAME", "connection", "show"}};
         if (adds)
-            expected << QStringList{"connection", "add", "type", "vpn", "vpn-type", "strongswan", "ifname", "*",
-                                    "con-name", kProfile};
-        expected << QStringList{"connection", "modify", "id", kProfile, "vpn.data",
+            expected << QStringList{"connection", "add",    "type", "vpn",      "vpn-type",
+                                    "strongswan", "ifname", "*",    "con-name", kProfile};
+        expected << QStringList{"connection",
+                                "modify",
+                                "id",
+                                kProfile,
+                                "vpn.data",
                                 "address = 203.0.113.7, certificate = " + cert
                                     + ", encap = yes, ipcomp = yes, method = eap, password-flags = 1, proposal = no, "
                                       "remote-identity = vpn.example, server-port = 9000, user = alice@example.org, "
@@ -197,20 +206,28 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
-        QTest::newRow("extra item in user") << "username" << "alice, address = 198.51.100.66";
-        QTest::newRow("equals in remote id") << "remoteid" << "a=b";
-        QTest::newRow("backslash in server") << "server" << "203.0.113.7\\";
-        QTest::newRow("new line in port") << "port" << "9000\nvirtual = no";
+        QTest::newRow("extra item in user") << "username"
+                                            << "alice, address = 198.51.100.66";
+        QTest::newRow("equals in remote id") << "remoteid"
+                                             << "a=b";
+        QTest::newRow("backslash in server") << "server"
+                                             << "203.0.113.7\\";
+        QTest::newRow("new line in port") << "port"
+                                          << "9000\nvirtual = no";
     }
     void connectRefusesValuesThatReshapeVpnData()
     {
         QFETCH(QString, field);
         QFETCH(QString, value);
         ConnectArgs a = args();
-        if (field == "username") a.username = value;
-        if (field == "remoteid") a.remoteid = value;
-        if (field == "server") a.server = value;
-        if (field == "port") a.port = value;
+        if (field == "username")
+            a.username = value;
+        if (field == "remoteid")
+            a.remoteid = value;
+        if (field == "server")
+            a.server = value;
+        if (field == "port")
+            a.port = value;
         qx::test::await(m_plugin->connectIkev2EAP(a));
         QVERIFY(m_runner.calls().isEmpty());
     }
@@ -224,7 +241,8 @@ private slots:
         QTest::addColumn<QByteArray>("stdErr");
         QTest::newRow("not running") << true << 8 << QByteArray("Error: NetworkManager is not running.\n");
         QTest::newRow("no system bus")
-            << true << 1 << QByteArray("Error: Could not create NMClient object: Could not connect: No such file or directory.\n");
+            << true << 1
+            << QByteArray("Error: Could not create NMClient object: Could not connect: No such file or directory.\n");
         QTest::newRow("nmcli not installed") << false << -1 << QByteArray();
     }
     void connectWithoutNetworkManager()
@@ -261,7 +279,8 @@ private slots:
         QCOMPARE(readAll(path), QLatin1String(kCertificate));
         constexpr auto kOwnerGroupOther = 0xf0ff; // not the "current user" bits
         QCOMPARE(QFileInfo(path).permissions() & kOwnerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions()
+                     & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
 
         // Same certificate apart from surrounding white space: left alone.

@@ -6,12 +6,12 @@
 
 #include "platform/seams.h"
 
+#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QCoroSignal>
 
 using namespace zephyx;
 using namespace std::chrono_literals;
@@ -70,10 +70,7 @@ class TestZephyxVpnWindows : public QObject {
     QString m_host;
 
     QString hostsPath() const { return m_dir.filePath("hosts"); }
-    QString entry(const QString &server) const
-    {
-        return server + ' ' + m_host + " ### DO NOT EDIT # AUTO UPDATE ###";
-    }
+    QString entry(const QString &server) const { return server + ' ' + m_host + " ### DO NOT EDIT # AUTO UPDATE ###"; }
     QStringList commands() const
     {
         QStringList out;
@@ -124,21 +121,36 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("after"); // empty: the file is not written
         const QString e = entry("203.0.113.7");
-        QTest::newRow("append") << "127.0.0.1 localhost\r\n" << "203.0.113.7" << "127.0.0.1 localhost\r\n" + e + "\r\n";
-        QTest::newRow("append to empty") << "" << "203.0.113.7" << "\r\n" + e + "\r\n";
-        QTest::newRow("replace another address")
-            << "127.0.0.1 localhost\r\n" + entry("198.51.100.9") + "\r\n# end\r\n" << "203.0.113.7"
-            << "127.0.0.1 localhost\r\n" + e + "\r\n# end\r\n";
-        QTest::newRow("entry for a longer address") << entry("110.0.0.1") + "\r\n" << "10.0.0.1"
-                                                    << entry("10.0.0.1") + "\r\n";
+        QTest::newRow("append") << "127.0.0.1 localhost\r\n"
+                                << "203.0.113.7"
+                                << "127.0.0.1 localhost\r\n" + e + "\r\n";
+        QTest::newRow("append to empty") << ""
+                                         << "203.0.113.7"
+                                         << "\r\n" + e + "\r\n";
+        QTest::newRow("replace another address") << "127.0.0.1 localhost\r\n" + entry("198.51.100.9") + "\r\n# end\r\n"
+                                                 << "203.0.113.7"
+                                                 << "127.0.0.1 localhost\r\n" + e + "\r\n# end\r\n";
+        QTest::newRow("entry for a longer address") << entry("110.0.0.1") + "\r\n"
+                                                    << "10.0.0.1" << entry("10.0.0.1") + "\r\n";
         QTest::newRow("line feeds only keep the other lines")
-            << "127.0.0.1 localhost\n" + entry("198.51.100.9") + "\n::1 localhost\n" << "203.0.113.7"
+            << "127.0.0.1 localhost\n" + entry("198.51.100.9") + "\n::1 localhost\n"
+            << "203.0.113.7"
             << "127.0.0.1 localhost\r\n" + e + "\r\n::1 localhost\r\n";
-        QTest::newRow("same entry") << "127.0.0.1 localhost\r\n" + e + "\r\n\r\n" << "203.0.113.7" << "";
-        QTest::newRow("ipv6") << "127.0.0.1 localhost\r\n" << "2001:db8::1" << "";
-        QTest::newRow("host name") << "127.0.0.1 localhost\r\n" << "vpn.example.com" << "";
-        QTest::newRow("not an address") << "127.0.0.1 localhost\r\n" << "256.1.1.1" << "";
-        QTest::newRow("three parts") << "127.0.0.1 localhost\r\n" << "10.1.1" << "";
+        QTest::newRow("same entry") << "127.0.0.1 localhost\r\n" + e + "\r\n\r\n"
+                                    << "203.0.113.7"
+                                    << "";
+        QTest::newRow("ipv6") << "127.0.0.1 localhost\r\n"
+                              << "2001:db8::1"
+                              << "";
+        QTest::newRow("host name") << "127.0.0.1 localhost\r\n"
+                                   << "vpn.example.com"
+                                   << "";
+        QTest::newRow("not an address") << "127.0.0.1 localhost\r\n"
+                                        << "256.1.1.1"
+                                        << "";
+        QTest::newRow("three parts") << "127.0.0.1 localhost\r\n"
+                                     << "10.1.1"
+                                     << "";
     }
     void hostsFileCases()
     {
@@ -177,12 +189,18 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("plain") << "alice" << "'alice'";
-        QTest::newRow("empty") << "" << "''";
-        QTest::newRow("quote") << "o'brien" << "'o''brien'";
-        QTest::newRow("closing and new command") << "x'; Remove-Item C:/ -Recurse; '" << "'x''; Remove-Item C:/ -Recurse; '''";
-        QTest::newRow("typographic quotes") << "a\u2018b\u2019c" << "'a\u2018\u2018b\u2019\u2019c'";
-        QTest::newRow("expansion stays text") << "$(calc) `n \"" << "'$(calc) `n \"'";
+        QTest::newRow("plain") << "alice"
+                               << "'alice'";
+        QTest::newRow("empty") << ""
+                               << "''";
+        QTest::newRow("quote") << "o'brien"
+                               << "'o''brien'";
+        QTest::newRow("closing and new command") << "x'; Remove-Item C:/ -Recurse; '"
+                                                 << "'x''; Remove-Item C:/ -Recurse; '''";
+        QTest::newRow("typographic quotes") << "a\u2018b\u2019c"
+                                            << "'a\u2018\u2018b\u2019\u2019c'";
+        QTest::newRow("expansion stays text") << "$(calc) `n \""
+                                              << "'$(calc) `n \"'";
     }
     void powershellLiterals()
     {
@@ -235,7 +253,8 @@ private slots:
             }
             return result({}, a.value(1).startsWith("rasdial") ? dialExit : 0);
         });
-        qx::test::await(m_plugin->connectIkev2EAP({"203.0.113.7", "o'brien", kPassword, "ignored", "9000", "id", "pem"}));
+        qx::test::await(
+            m_plugin->connectIkev2EAP({"203.0.113.7", "o'brien", kPassword, "ignored", "9000", "id", "pem"}));
 
         const QString credential = "Set-VpnConnectionUsernamePassword -connectionname 'auto.vpn.quarnixvpn' "
                                    "-username 'o''brien' -password (Get-Content -LiteralPath "
@@ -284,11 +303,12 @@ private slots:
         const bool answer = qx::test::await(std::move(task));
         qx::seams::setCommandRunner(&m_runner);
         QCOMPARE(answer, prepared);
-        QCOMPARE(gated.commands,
-                 QStringList({"Get-InstalledModule -Name VPNCredentialsHelper",
-                              "if (-not (Get-ChildItem -Force Cert:/LocalMachine/Root/ |Select-String -SimpleMatch -Quiet "
-                              "'CN=Quarnix Root CA')) { exit 1 }",
-                              "Get-VpnConnection -Name '' -AllUserConnection"}));
+        QCOMPARE(
+            gated.commands,
+            QStringList({"Get-InstalledModule -Name VPNCredentialsHelper",
+                         "if (-not (Get-ChildItem -Force Cert:/LocalMachine/Root/ |Select-String -SimpleMatch -Quiet "
+                         "'CN=Quarnix Root CA')) { exit 1 }",
+                         "Get-VpnConnection -Name '' -AllUserConnection"}));
     }
 
     void prepareInstallsCertificateAndConnection()
