@@ -9,6 +9,7 @@
 #include "ui/app_controller.h"
 #include "ui/desktop_services.h"
 #include "ui/startup.h"
+#include "zephyx_vpn.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -21,9 +22,10 @@
 // The screens are a static QML module linked into the executable.
 Q_IMPORT_QML_PLUGIN(QuarnixPlugin)
 
+// The composition root: every layer is built here once and handed in.
 int main(int argc, char *argv[])
 {
-    qx::startup::registerVpnBackend();
+    zephyx::ZephyxVpnPlatform &vpn = qx::startup::registerVpnBackend();
 
     // 1. Console time stamp, before anything else.
     qx::startup::printConsoleStamp(QStringLiteral(": HEAD"));
@@ -41,7 +43,7 @@ int main(int argc, char *argv[])
 
     // 3. The desktop has no native launch screen to keep.
     // 4. Analytics and crash reporting.
-    qx::startup::initAnalytics();
+    qx::Analytics *analytics = qx::startup::initAnalytics();
     // 5. Crash hooks where crash reporting exists.
     qx::startup::installCrashHooks();
 
@@ -64,10 +66,10 @@ int main(int argc, char *argv[])
     // 7. System-information line.
     qx::logger().info(qx::systemInfoLine(qx::currentSystemInfo()));
 
-    // 8. Windows prepares its system VPN client in the background.
-    qx::startup::prepareWindowsVpn();
+    // 8. A platform that gets ready once (Windows) does so in the background.
+    qx::startup::prepareVpnAtStart(vpn);
 
     // 9. The root view.
-    qx::AppController::instance()->start();
+    qx::AppController::instance()->start({&vpn, analytics});
     return app.exec();
 }

@@ -48,6 +48,9 @@ public:
     QCoro::Task<bool> prepare() override;
     QCoro::Task<> connectIkev2EAP(ConnectArgs args) override;
     QCoro::Task<> disconnect() override;
+    bool needsPrepare() const override { return true; }
+    bool takesEndpointDetails() const override { return true; }
+    QString setupHint() const override { return QStringLiteral("Make sure network-manager strongswan is INSTALLED."); }
 
     QString profileName() const { return m_profileName; }
     void setProfileName(const QString &name) { m_profileName = name; }

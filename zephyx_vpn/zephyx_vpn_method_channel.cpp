@@ -24,6 +24,12 @@ qint64 integerAnswer(const QString &method, const EncodableValue &answer)
 }
 } // namespace
 
+bool MethodChannelZephyxVpn::takesEndpointDetails() const
+{
+    const qx::OsPlatform p = qx::seams::platform();
+    return p != qx::OsPlatform::Ios && p != qx::OsPlatform::Macos;
+}
+
 MethodChannelZephyxVpn::MethodChannelZephyxVpn()
 {
     m_states.onFirstListener = [this] {

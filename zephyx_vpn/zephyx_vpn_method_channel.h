@@ -21,6 +21,11 @@ public:
     QCoro::Task<bool> prepare() override;
     QCoro::Task<> connectIkev2EAP(ConnectArgs args) override;
     QCoro::Task<> disconnect() override;
+    bool needsPrepare() const override { return true; }
+    // The native code of iOS and macOS brings the port, the remote id and
+    // the certificate itself; Android's takes them from the call.
+    bool takesEndpointDetails() const override;
+    QString setupHint() const override { return {}; }
 
     // The "connect" map, in the order the native side reads it.
     static EncodableMap connectMap(const ConnectArgs &args);

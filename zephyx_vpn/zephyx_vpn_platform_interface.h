@@ -83,6 +83,18 @@ public:
     virtual QCoro::Task<> connectIkev2EAP(ConnectArgs args) = 0;
     virtual QCoro::Task<> disconnect() = 0;
 
+    // What a tunnel on this platform needs; the application asks these
+    // instead of looking at the operating system.
+    // True when prepared() (and, when it says no, prepare()) comes before
+    // every connect. False where the platform gets ready once at start-up.
+    virtual bool needsPrepare() const = 0;
+    // True when connectIkev2EAP takes the node's port, remote id and CA
+    // certificate; false where the native code brings its own.
+    virtual bool takesEndpointDetails() const = 0;
+    // The set-up advice a screen adds to its note: what must be installed
+    // or done by hand for tunnels to work here. Empty when there is none.
+    virtual QString setupHint() const = 0;
+
 protected:
     // Only genuine implementations can be put into the slot: they have to
     // derive from this class and pass through its constructor.

@@ -58,6 +58,14 @@ public:
     QCoro::Task<bool> prepare() override;
     QCoro::Task<> connectIkev2EAP(ConnectArgs args) override;
     QCoro::Task<> disconnect() override;
+    // The system VPN client is made ready once at start-up.
+    bool needsPrepare() const override { return false; }
+    bool takesEndpointDetails() const override { return true; }
+    QString setupHint() const override
+    {
+        return QStringLiteral(
+            "CONNECT the [auto.vpn.**] VPN item in System-Network-Setting MANUALLY if window pops up.");
+    }
 
     // Writes our hosts entry for `server`; throws when the hosts file cannot
     // be read or written.

@@ -1,9 +1,8 @@
-// Account type and the two traffic quota rules, derived on every read from
-// the stored user record and token pair.
-#include "data_model.h"
+// Account type and the two traffic quota rules, derived from the user record
+// and the token pair.
+#include "account_status.h"
 
 #include "iso_time.h"
-#include "platform/seams.h"
 
 #include <QJsonArray>
 
@@ -25,12 +24,15 @@ qint64 summaryTotal(const QJsonObject &user, const QString &key)
     return integer(s.value(QStringLiteral("total_send"))) + integer(s.value(QStringLiteral("total_receive")));
 }
 
-QJsonArray purchases(const QJsonObject &user) { return user.value(QStringLiteral("purchased")).toArray(); }
-} // namespace
-
-QString DataModel::_serviceType() const
+qint64 limit(const QJsonObject &user, const char *key)
 {
-    const QJsonObject user = userInfo();
+    return integer(user.value(QStringLiteral("connect_limit")).toObject().value(QLatin1String(key)));
+}
+
+QJsonArray purchases(const QJsonObject &user) { return user.value(QStringLiteral("purchased")).toArray(); }
+
+Account::Type typeOf(const QJsonObject &user, bool signedIn, const QDateTime &now)
+{
     QString email;
     if (user.contains(QStringLiteral("email"))) {
         const QJsonValue e = user.value(QStringLiteral("email"));
@@ -38,56 +40,63 @@ QString DataModel::_serviceType() const
     }
     const QJsonArray bought = purchases(user);
     if (bought.isEmpty()) {
-        if (!userJWT().contains(QStringLiteral("access_token")))
-            return QStringLiteral("NotLogin");
+        if (!signedIn)
+            return Account::Type::NotLogin;
         if (!email.isEmpty() && !email.contains(QLatin1Char('@')))
-            return QStringLiteral("NotLogin");
-        return QStringLiteral("FreeUser");
+            return Account::Type::NotLogin;
+        return Account::Type::FreeUser;
     }
     const QJsonValue stop = bought.at(0).toObject().value(QStringLiteral("stoptime"));
     if (stop.isNull() || stop.isUndefined())
-        return QStringLiteral("Infinity VIP");
+        return Account::Type::InfinityVIP;
     const auto end = parseIso(stop.toString());
-    if (end && *end > seams::now())
-        return QStringLiteral("VIP");
-    return QStringLiteral("Expired VIP");
+    if (end && *end > now)
+        return Account::Type::VIP;
+    return Account::Type::ExpiredVIP;
+}
+} // namespace
+
+QString Account::text(Type type)
+{
+    switch (type) {
+    case Type::NotLogin: return QStringLiteral("NotLogin");
+    case Type::FreeUser: return QStringLiteral("FreeUser");
+    case Type::VIP: return QStringLiteral("VIP");
+    case Type::ExpiredVIP: return QStringLiteral("Expired VIP");
+    case Type::InfinityVIP: return QStringLiteral("Infinity VIP");
+    }
+    return QStringLiteral("NotLogin");
 }
 
-bool DataModel::isVIP() const { return _serviceType() == QLatin1String("VIP"); }
-
-QDateTime DataModel::_VIPExpireTime() const
+AccountStatus::AccountStatus(QJsonObject user, bool signedIn, QDateTime now)
+    : m_user(std::move(user))
+    , m_type(typeOf(m_user, signedIn, now))
 {
-    const QJsonValue stop = purchases(userInfo()).at(0).toObject().value(QStringLiteral("stoptime"));
+}
+
+QDateTime AccountStatus::vipExpireTime() const
+{
+    const QJsonValue stop = purchases(m_user).at(0).toObject().value(QStringLiteral("stoptime"));
     const QString text = stop.isString() ? stop.toString() : QString::fromLatin1(kNoStopTime);
     return parseIso(text).value_or(*parseIso(QString::fromLatin1(kNoStopTime)));
 }
 
-qint64 DataModel::traffThismonth() const
+qint64 AccountStatus::traffThismonth() const
 {
-    return summaryTotal(userInfo(), QStringLiteral("connect_summry_thismonth"));
+    return summaryTotal(m_user, QStringLiteral("connect_summry_thismonth"));
 }
-qint64 DataModel::traffThisday() const { return summaryTotal(userInfo(), QStringLiteral("connect_summry_thisday")); }
+qint64 AccountStatus::traffThisday() const { return summaryTotal(m_user, QStringLiteral("connect_summry_thisday")); }
+qint64 AccountStatus::limitThismonth() const { return limit(m_user, "maxtraff_thismonth"); }
+qint64 AccountStatus::limitThisday() const { return limit(m_user, "maxtraff_thisday"); }
 
-qint64 DataModel::limitThismonth() const
-{
-    return integer(
-        userInfo().value(QStringLiteral("connect_limit")).toObject().value(QStringLiteral("maxtraff_thismonth")));
-}
+double AccountStatus::traffThismonthGB() const { return double(traffThismonth()) / kBytesPerGB; }
+double AccountStatus::limitThismonthGB() const { return double(limitThismonth()) / kBytesPerGB; }
+double AccountStatus::traffThismonthMB() const { return double(traffThismonth()) / kBytesPerMB; }
+double AccountStatus::limitThismonthMB() const { return double(limitThismonth()) / kBytesPerMB; }
+double AccountStatus::traffThisdayMB() const { return double(traffThisday()) / kBytesPerMB; }
+double AccountStatus::limitThisdayMB() const { return double(limitThisday()) / kBytesPerMB; }
 
-qint64 DataModel::limitThisday() const
-{
-    return integer(
-        userInfo().value(QStringLiteral("connect_limit")).toObject().value(QStringLiteral("maxtraff_thisday")));
-}
-
-double DataModel::traffThismonthGB() const { return double(traffThismonth()) / kBytesPerGB; }
-double DataModel::limitThismonthGB() const { return double(limitThismonth()) / kBytesPerGB; }
-double DataModel::traffThismonthMB() const { return double(traffThismonth()) / kBytesPerMB; }
-double DataModel::limitThismonthMB() const { return double(limitThismonth()) / kBytesPerMB; }
-double DataModel::traffThisdayMB() const { return double(traffThisday()) / kBytesPerMB; }
-double DataModel::limitThisdayMB() const { return double(limitThisday()) / kBytesPerMB; }
-
-bool DataModel::noQuotaTraffic() const
+bool AccountStatus::noQuotaTraffic() const
 {
     if (limitThisdayMB() > kNoQuotaMinDailyMB && traffThisdayMB() > limitThisdayMB())
         return true;
@@ -96,7 +105,7 @@ bool DataModel::noQuotaTraffic() const
     return false;
 }
 
-bool DataModel::canConnect() const
+bool AccountStatus::canConnect() const
 {
     const qint64 monthLimit = limitThismonth();
     if (monthLimit != 0 && traffThismonth() >= monthLimit)
@@ -107,7 +116,7 @@ bool DataModel::canConnect() const
     return true;
 }
 
-QString DataModel::dayStr() const
+QString AccountStatus::dayStr() const
 {
     const QString traffic = QString::number(traffThisdayMB(), 'f', 1);
     if (isVIP())
@@ -116,13 +125,30 @@ QString DataModel::dayStr() const
            + QStringLiteral("MB Daily Limit");
 }
 
-QString DataModel::monStr() const
+QString AccountStatus::monStr() const
 {
     if (limitThismonth() >= qint64(kBytesPerGB))
         return QString::number(traffThismonthGB(), 'f', 1) + QStringLiteral("GB / ")
                + QString::number(limitThismonthGB(), 'f', 1) + QStringLiteral("GB Monthly Limit");
     return QString::number(traffThismonthMB(), 'f', 1) + QStringLiteral("MB / ")
            + QString::number(limitThismonthMB(), 'f', 1) + QStringLiteral("MB Monthly Limit");
+}
+
+QStringList AccountStatus::allowServerGroupList() const
+{
+    QStringList out;
+    for (const QJsonValue &g : m_user.value(QStringLiteral("allow_groups")).toArray()) {
+        const QJsonValue name = g.toObject().value(QStringLiteral("allow_group"));
+        if (name.isString())
+            out << name.toString();
+    }
+    return out;
+}
+
+bool AccountStatus::isAllowConect(const QJsonObject &node) const
+{
+    const QJsonValue group = node.value(QStringLiteral("group"));
+    return group.isString() && allowServerGroupList().contains(group.toString());
 }
 
 } // namespace qx

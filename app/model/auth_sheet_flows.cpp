@@ -52,8 +52,10 @@ QCoro::Task<> refreshAfterSignIn(QPointer<DataModel> model)
     } catch (const std::exception &e) {
         logger().error(QVariantList{QStringLiteral("update_nodeList failed"), QString::fromUtf8(e.what())});
     }
+    if (!model)
+        co_return;
     try {
-        co_await zephyx::ZephyxVpn::disconnect();
+        co_await model->connection().vpn().disconnect();
     } catch (const std::exception &e) {
         logger().error(QVariantList{QStringLiteral("disconnect failed"), QString::fromUtf8(e.what())});
     }

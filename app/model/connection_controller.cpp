@@ -1,15 +1,17 @@
 // The connection controller: the connect control's command, the handling of
 // tunnel states with its reports and analytics, and the status texts.
-#include "data_model.h"
+#include "connection_controller.h"
 
+#include "data_model.h"
 #include "display_helpers.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "node_list.h"
 #include "platform/analytics.h"
 #include "platform/seams.h"
+#include "task_group.h"
 #include "tunnel_reactions.h"
-#include "zephyx_vpn.h"
+#include "usage_reports.h"
 
 #include <QPointer>
 
@@ -17,7 +19,6 @@ namespace qx {
 
 namespace {
 using zephyx::CharonErrorState;
-using zephyx::ZephyxVpn;
 using zephyx::ZephyxVpnState;
 
 constexpr auto kUnknown = "unknown";
@@ -56,73 +57,37 @@ QString portText(const QJsonObject &node)
         return port.toString();
     if (port.isDouble())
         return QString::number(port.toInteger());
-    return QString::number(DataModel::kDefaultVpnPort);
-}
-
-// Awaits a plugin call that nobody else waits for, so that its failure is
-// logged instead of lost.
-QCoro::Task<> unattended(QCoro::Task<> task, QString label)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        logger().error(QVariantList{label, QString::fromUtf8(e.what())});
-    }
-}
-
-// The connect call, detached like the others. When the system cannot bring
-// up any tunnel, nothing else would ever tell the user: the state goes back
-// to disconnected and an alert says why.
-QCoro::Task<> connectUnattended(QPointer<DataModel> model, zephyx::ConnectArgs args)
-{
-    QString unavailable;
-    try {
-        co_await ZephyxVpn::connectIkev2EAP(std::move(args));
-        co_return;
-    } catch (const zephyx::TunnelUnavailable &e) {
-        unavailable = QString::fromUtf8(e.what());
-    } catch (const std::exception &e) {
-        logger().error(QVariantList{QStringLiteral("connectIkev2EAP failed"), QString::fromUtf8(e.what())});
-        co_return;
-    }
-    logger().error(QVariantList{QStringLiteral("connectIkev2EAP failed"), unavailable});
-    if (!model)
-        co_return;
-    try {
-        co_await model->update_zephyxVpnState(ZephyxVpnState::disconnected);
-    } catch (const std::exception &e) {
-        logger().error(QVariantList{QStringLiteral("update_zephyxVpnState failed"), QString::fromUtf8(e.what())});
-    }
-    const std::optional<quint32> colour =
-        seams::platform() == OsPlatform::Ios ? std::nullopt : std::optional<quint32>(kReactionButtonColour);
-    co_await alertService().showAlert(QStringLiteral("VPN ") + l10n::text("fail"), unavailable, QStringLiteral("OK"),
-                                      QString(), colour);
-}
-
-// A usage report: sent, never retried, its answer and failure ignored.
-QCoro::Task<> report(HttpClient client, QString path)
-{
-    try {
-        co_await client.get(path);
-    } catch (...) {
-    }
+    return QString::number(ConnectionController::kDefaultVpnPort);
 }
 
 QString nodeSegment(const QJsonObject &node) { return pathValue(nasnameOf(node).value_or(QLatin1String(kUnknown))); }
 
+QString deviceSegment(const DataModel &m)
+{
+    return pathValue(textValue(m.deviceInfo(), "deviceid").value_or(QLatin1String(kUnknown)));
+}
+
 // Reports name the account by e-mail, else the device.
-QString reportingId(const DataModel &m)
+QString reportingSegment(const DataModel &m)
 {
     return pathValue(textValue(m.userInfo(), "email")
                          .value_or(textValue(m.deviceInfo(), "deviceid").value_or(QLatin1String(kUnknown))));
 }
+} // namespace
 
-void logConnectionEvent(const DataModel &m, const QString &name)
+ConnectionController::ConnectionController(DataModel &model, zephyx::ZephyxVpnPlatform &vpn, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_vpn(vpn)
 {
-    Analytics *analytics = m.analyticsObserver();
+}
+
+void ConnectionController::logConnectionEvent(const QString &name) const
+{
+    Analytics *analytics = m_model.analyticsObserver();
     if (!analytics)
         return;
-    const QJsonObject node = m.selectedItem();
+    const QJsonObject node = m_model.selectedItem();
     QVariantMap parameters{{QStringLiteral("method"), QLatin1String(kAnalyticsMethod)}};
     const std::pair<const char *, const char *> fields[] = {
         {"nodeip", "nasname"}, {"port", "port"}, {"serverid", "serverid"}};
@@ -131,32 +96,53 @@ void logConnectionEvent(const DataModel &m, const QString &name)
         if (!v.isUndefined() && !v.isNull())
             parameters.insert(QLatin1String(parameter), v.toVariant());
     }
-    const QJsonObject device = m.deviceInfoMin();
+    const QJsonObject device = m_model.deviceInfoMin();
     for (auto it = device.begin(); it != device.end(); ++it)
         parameters.insert(it.key(), it.value().toVariant());
     analytics->logEvent(name, parameters);
 }
-} // namespace
 
-QCoro::Task<> DataModel::toggleVpn()
+// When the system cannot bring up any tunnel, nothing else would ever tell
+// the user: the state goes back to disconnected and an alert says why.
+// Other failures pass on to the caller.
+QCoro::Task<> ConnectionController::connectOrExplain(zephyx::ConnectArgs args)
 {
-    const QPointer<DataModel> self(this);
-    const OsPlatform platform = seams::platform();
-    // Windows gets ready at start-up.
-    if (platform == OsPlatform::Android || platform == OsPlatform::Ios || platform == OsPlatform::Macos
-        || platform == OsPlatform::Linux) {
-        const bool ready = co_await ZephyxVpn::prepared();
+    const QPointer<ConnectionController> self(this);
+    QString unavailable;
+    try {
+        co_await m_vpn.connectIkev2EAP(std::move(args));
+        co_return;
+    } catch (const zephyx::TunnelUnavailable &e) {
+        unavailable = QString::fromUtf8(e.what());
+    }
+    logger().error(QVariantList{QStringLiteral("connectIkev2EAP failed"), unavailable});
+    if (!self)
+        co_return;
+    co_await update_zephyxVpnState(ZephyxVpnState::disconnected);
+    const std::optional<quint32> colour =
+        seams::platform() == OsPlatform::Ios ? std::nullopt : std::optional<quint32>(kReactionButtonColour);
+    co_await alertService().showAlert(QStringLiteral("VPN ") + l10n::text("fail"), unavailable, QStringLiteral("OK"),
+                                      QString(), colour);
+}
+
+void ConnectionController::disconnectDetached() { detach(QStringLiteral("disconnect failed"), m_vpn.disconnect()); }
+
+QCoro::Task<> ConnectionController::toggleVpn()
+{
+    const QPointer<ConnectionController> self(this);
+    if (m_vpn.needsPrepare()) {
+        const bool ready = co_await m_vpn.prepared();
         if (!self)
             co_return;
         if (!ready) {
-            co_await ZephyxVpn::prepare();
+            co_await m_vpn.prepare();
             if (!self)
                 co_return;
         }
     }
 
-    const QJsonObject node = selectedItem();
-    const QJsonObject user = userInfo();
+    const QJsonObject node = m_model.selectedItem();
+    const QJsonObject user = m_model.userInfo();
     const QString username = textValue(node, "username").value_or(textValue(user, "username").value_or(QString()));
     const QString password =
         textValue(node, "vpnpassword").value_or(textValue(user, "vpnpassword").value_or(QString()));
@@ -168,59 +154,60 @@ QCoro::Task<> DataModel::toggleVpn()
 
     const QString country = textValue(node.value(QStringLiteral("country")).toObject(), "code")
                                 .value_or(QLatin1String(kDefaultCountryCode));
-    const QString name = flavourId() + QStringLiteral(" (") + country + QLatin1Char(' ')
+    const QString name = m_model.flavourId() + QStringLiteral(" (") + country + QLatin1Char(' ')
                          + ipMask(server.value_or(QString())) + QLatin1Char(')');
     logger().debug(QStringList{server.value_or(QStringLiteral("null")), username,
                                plainText(node.value(QStringLiteral("port"))),
                                plainText(node.value(QStringLiteral("serverid")))}
                        .join(QStringLiteral(", ")));
-    if (!isSupported(platform))
+    if (!isSupported(seams::platform()))
         co_return;
 
     if (connect) {
-        report(getDioBase(), QStringLiteral("/logconn/start/") + nodeSegment(node) + QStringLiteral("/?deviceid=")
-                                 + reportingId(*this));
-        logConnectionEvent(*this, QStringLiteral("connecting"));
+        sendUsageReport(m_model, QStringLiteral("/logconn/start/") + nodeSegment(node) + QStringLiteral("/?deviceid=")
+                                     + reportingSegment(m_model));
+        logConnectionEvent(QStringLiteral("connecting"));
         zephyx::ConnectArgs args{*server, username, password, name, {}, {}, {}};
-        if (platform != OsPlatform::Ios && platform != OsPlatform::Macos) {
+        if (m_vpn.takesEndpointDetails()) {
             args.port = portText(node);
             args.remoteid = textValue(node, "serverid");
-            args.certificate = node.contains(QStringLiteral("username")) ? legacyCaCertificate : caCertificate;
+            args.certificate =
+                node.contains(QStringLiteral("username")) ? m_model.legacyCaCertificate() : m_model.caCertificate();
         }
-        connectUnattended(self, std::move(args));
+        detach(QStringLiteral("connectIkev2EAP failed"), connectOrExplain(std::move(args)));
     } else {
         // The stop report always names the device, never the account.
-        report(getDioBase(), QStringLiteral("/logconn/stop/") + nodeSegment(node) + QStringLiteral("/?deviceid=")
-                                 + pathValue(textValue(deviceInfo(), "deviceid").value_or(QLatin1String(kUnknown))));
-        logConnectionEvent(*this, QStringLiteral("disconnecting"));
-        unattended(ZephyxVpn::disconnect(), QStringLiteral("disconnect failed"));
+        sendUsageReport(m_model, QStringLiteral("/logconn/stop/") + nodeSegment(node) + QStringLiteral("/?deviceid=")
+                                     + deviceSegment(m_model));
+        logConnectionEvent(QStringLiteral("disconnecting"));
+        disconnectDetached();
     }
 }
 
-QCoro::Task<> DataModel::update_zephyxVpnState(std::optional<ZephyxVpnState> state)
+QCoro::Task<> ConnectionController::update_zephyxVpnState(std::optional<ZephyxVpnState> state)
 {
-    const QPointer<DataModel> self(this);
+    const QPointer<ConnectionController> self(this);
     if (!isSupported(seams::platform())) {
-        setZephyxVpnState(ZephyxVpnState::error);
-        setCharonErrorState(CharonErrorState::NO_ERROR);
+        m_model.setZephyxVpnState(ZephyxVpnState::error);
+        m_model.setCharonErrorState(CharonErrorState::NO_ERROR);
         co_return;
     }
-    const ZephyxVpnState old = zephyxVpnState();
+    const ZephyxVpnState old = m_model.zephyxVpnState();
     if (!state) {
         // Both questions go out at once.
-        auto current = ZephyxVpn::currentState();
-        auto error = ZephyxVpn::charonErrorState();
+        auto current = m_vpn.currentState();
+        auto error = m_vpn.charonErrorState();
         const ZephyxVpnState s = co_await current;
         const std::optional<CharonErrorState> e = co_await error;
         if (!self)
             co_return;
-        setZephyxVpnState(s);
-        setCharonErrorState(e.value_or(CharonErrorState::NO_ERROR));
+        m_model.setZephyxVpnState(s);
+        m_model.setCharonErrorState(e.value_or(CharonErrorState::NO_ERROR));
     } else {
-        setZephyxVpnState(*state);
+        m_model.setZephyxVpnState(*state);
         std::optional<CharonErrorState> e;
         try {
-            e = co_await ZephyxVpn::charonErrorState();
+            e = co_await m_vpn.charonErrorState();
         } catch (const std::exception &ex) {
             // Counts as no answer: the stored error stays.
             logger().error(QVariantList{QStringLiteral("charonErrorState failed"), QString::fromUtf8(ex.what())});
@@ -228,58 +215,61 @@ QCoro::Task<> DataModel::update_zephyxVpnState(std::optional<ZephyxVpnState> sta
         if (!self)
             co_return;
         if (e)
-            setCharonErrorState(*e);
+            m_model.setCharonErrorState(*e);
     }
 
-    const ZephyxVpnState now = zephyxVpnState();
+    const ZephyxVpnState now = m_model.zephyxVpnState();
     if (now == ZephyxVpnState::error) {
-        unattended(ZephyxVpn::disconnect(), QStringLiteral("disconnect failed"));
-        co_await report(getDioBase(), QStringLiteral("/logconn/error/") + nodeSegment(selectedItem())
-                                          + QStringLiteral("/?deviceid=") + reportingId(*this)
+        disconnectDetached();
+        co_await usageReport(m_model, QStringLiteral("/logconn/error/") + nodeSegment(m_model.selectedItem())
+                                          + QStringLiteral("/?deviceid=") + reportingSegment(m_model)
                                           + QStringLiteral("&error=")
-                                          + pathValue(zephyx::textForm(charonErrorState())));
+                                          + pathValue(zephyx::textForm(m_model.charonErrorState())));
         if (!self)
             co_return;
     } else if (now == ZephyxVpnState::disconnected
                && (old == ZephyxVpnState::disconnecting || old == ZephyxVpnState::connected)) {
-        logConnectionEvent(*this, QStringLiteral("disconnected"));
-        if (charonErrorState() == CharonErrorState::NO_ERROR)
-            unattended(update_userInfo(), QStringLiteral("update_userInfo failed"));
+        logConnectionEvent(QStringLiteral("disconnected"));
+        if (m_model.charonErrorState() == CharonErrorState::NO_ERROR)
+            detach(QStringLiteral("update_userInfo failed"), m_model.update_userInfo());
     } else if (now == ZephyxVpnState::connected && old != ZephyxVpnState::connected) {
-        setLasttimeConnected(seams::now());
-        logConnectionEvent(*this, QStringLiteral("connected"));
-        insert_nodeLatest(selectedItem());
-        report(getDioBase(), QStringLiteral("/logconn/estab/") + nodeSegment(selectedItem())
-                                 + QStringLiteral("/?deviceid=") + reportingId(*this));
+        m_model.setLasttimeConnected(seams::now());
+        logConnectionEvent(QStringLiteral("connected"));
+        m_model.insert_nodeLatest(m_model.selectedItem());
+        sendUsageReport(m_model, QStringLiteral("/logconn/estab/") + nodeSegment(m_model.selectedItem())
+                                     + QStringLiteral("/?deviceid=") + reportingSegment(m_model));
     }
 
     if (now != old) {
         logger().debug(QStringLiteral("after set zephyxVpnState=") + zephyx::textForm(now)
-                       + QStringLiteral(", charonErrorState=") + zephyx::textForm(charonErrorState())
+                       + QStringLiteral(", charonErrorState=") + zephyx::textForm(m_model.charonErrorState())
                        + QStringLiteral(", next call notifyListeners()"));
-        notifyListeners();
+        Q_EMIT stateChanged();
+        m_model.notifyListeners();
     }
 }
 
-bool DataModel::isVpnOn() const
+zephyx::ZephyxVpnState ConnectionController::state() const { return m_model.zephyxVpnState(); }
+
+bool ConnectionController::isVpnOn() const
 {
-    const ZephyxVpnState s = zephyxVpnState();
+    const ZephyxVpnState s = state();
     return s == ZephyxVpnState::connected || s == ZephyxVpnState::connecting;
 }
 
-QString DataModel::vpnStatusString() const
+QString ConnectionController::vpnStatusString() const
 {
-    switch (zephyxVpnState()) {
+    switch (state()) {
     case ZephyxVpnState::connected: return connectDuration();
     case ZephyxVpnState::connecting:
-    case ZephyxVpnState::disconnecting: return zephyx::name(zephyxVpnState());
+    case ZephyxVpnState::disconnecting: return zephyx::name(state());
     default: return QString();
     }
 }
 
-QString DataModel::connectDuration() const
+QString ConnectionController::connectDuration() const
 {
-    const auto since = lasttimeConnected();
+    const auto since = m_model.lasttimeConnected();
     if (!since)
         return QString();
     // A clock set back reads as no time at all.
@@ -289,6 +279,17 @@ QString DataModel::connectDuration() const
                              .arg((secs / 60) % 60, 2, 10, QLatin1Char('0'))
                              .arg(secs % 60, 2, 10, QLatin1Char('0'));
     return text.rightJustified(kDurationMinWidth, QLatin1Char('0'));
+}
+
+void ConnectionController::checkQuotaWhileConnected()
+{
+    if (state() != ZephyxVpnState::connected)
+        return;
+    const QDateTime now = seams::now();
+    if (m_model.userInfoCheckTime().secsTo(now) / 60 < kQuotaCheckMinutes)
+        return;
+    detach(QStringLiteral("update_userInfo"), m_model.update_userInfo(false));
+    m_model.setUserInfoCheckTime(now);
 }
 
 } // namespace qx

@@ -52,16 +52,20 @@ constexpr qint64 kLasttimeShareDefaultSecondsBack = 30;
 constexpr auto kVendorPrefix = "com.zentari.";
 } // namespace
 
-DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver, QObject *parent)
+DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver, zephyx::ZephyxVpnPlatform &vpn,
+                     QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_analytics(analyticsObserver)
+    , m_service(new ServiceClients(*this, this))
+    , m_nodes(new NodeSelection(*this, this))
+    , m_connection(new ConnectionController(*this, vpn, this))
 {
     const auto &settings = seams::buildSettings();
-    caCertificate = settings.caCertificate();
-    legacyCaCertificate = settings.legacyCaCertificate();
-    showAds = false;
-    userInfoCheckTime = seams::now();
+    m_caCertificate = settings.caCertificate();
+    m_legacyCaCertificate = settings.legacyCaCertificate();
+    m_showAds = false;
+    m_userInfoCheckTime = seams::now();
     // A countdown left running by a process that ended mid-way would lock
     // the PIN button for good; every process starts with it free.
     if (sendPinCooldown() != 0)
@@ -71,6 +75,40 @@ DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver,
 DataModel::~DataModel() = default;
 
 void DataModel::notifyListeners() { Q_EMIT listenersNotified(); }
+
+void DataModel::setCaCertificates(const QString &current, const QString &legacy)
+{
+    m_caCertificate = current;
+    m_legacyCaCertificate = legacy;
+}
+
+AccountStatus DataModel::accountStatus() const
+{
+    return AccountStatus(userInfo(), userJWT().contains(QStringLiteral("access_token")), seams::now());
+}
+
+// ---- the parts behind the face ---------------------------------------------------
+
+HttpClient DataModel::getDioBase() const { return m_service->getDioBase(); }
+HttpClient DataModel::getDio() { return m_service->getDio(); }
+QJsonObject DataModel::api_v1_encrypt(const QJsonObject &body) const { return m_service->api_v1_encrypt(body); }
+QJsonObject DataModel::api_v1_decrypt(const QJsonObject &body) const { return m_service->api_v1_decrypt(body); }
+QCoro::Task<bool> DataModel::ensureAuth() { return m_service->ensureAuth(); }
+QCoro::Task<bool> DataModel::update_accessToken() { return m_service->update_accessToken(); }
+
+QString DataModel::selectedIPMask() const { return m_nodes->selectedIPMask(); }
+QString DataModel::selectedLocation() const { return m_nodes->selectedLocation(); }
+void DataModel::insert_nodeLatest(const QJsonObject &node) { m_nodes->insert_nodeLatest(node); }
+QCoro::Task<> DataModel::update_nodeList() { return m_nodes->update_nodeList(); }
+
+QCoro::Task<> DataModel::toggleVpn() { return m_connection->toggleVpn(); }
+QCoro::Task<> DataModel::update_zephyxVpnState(std::optional<zephyx::ZephyxVpnState> state)
+{
+    return m_connection->update_zephyxVpnState(state);
+}
+bool DataModel::isVpnOn() const { return m_connection->isVpnOn(); }
+QString DataModel::vpnStatusString() const { return m_connection->vpnStatusString(); }
+QString DataModel::connectDuration() const { return m_connection->connectDuration(); }
 
 QJsonObject DataModel::readObject(const QString &key, const QJsonObject &fallback) const
 {

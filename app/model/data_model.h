@@ -1,7 +1,10 @@
 #pragma once
 
-#include "envelope.h"
+#include "account_status.h"
+#include "connection_controller.h"
 #include "http_client.h"
+#include "node_list.h"
+#include "service_clients.h"
 #include "state.h"
 
 #include <QCoroTask>
@@ -24,43 +27,55 @@ class PreferenceStore;
 // write at once. Writes never notify: the operation that changed what the
 // screens show calls notifyListeners() when it is done.
 //
-// Operations are implemented by concern in the files beside this one.
+// It is the face the screens and operations call: the parts behind it are
+// real classes with their own state (ServiceClients, NodeSelection,
+// ConnectionController, AccountStatus); the members below forward to them.
 class DataModel : public QObject {
     Q_OBJECT
     // Everything the screens read changes only between notifications.
     Q_PROPERTY(QString serviceType READ _serviceType NOTIFY listenersNotified)
+    Q_PROPERTY(qx::Account::Type accountType READ accountType NOTIFY listenersNotified)
     Q_PROPERTY(bool isVIP READ isVIP NOTIFY listenersNotified)
     Q_PROPERTY(QString flavourId READ flavourId CONSTANT)
     Q_PROPERTY(QJsonObject userInfo READ userInfo NOTIFY listenersNotified)
     Q_PROPERTY(QJsonObject IPInfo READ IPInfo NOTIFY listenersNotified)
     Q_PROPERTY(QJsonObject deviceInfo READ deviceInfo NOTIFY listenersNotified)
     Q_PROPERTY(bool themeDark READ themeDark NOTIFY listenersNotified)
-    Q_PROPERTY(int currentTabIndex READ currentTabIndex WRITE setCurrentTabIndex NOTIFY listenersNotified)
     Q_PROPERTY(QString zephyxVpnStateText READ zephyxVpnStateText NOTIFY listenersNotified)
     Q_PROPERTY(QString dayStr READ dayStr NOTIFY listenersNotified)
     Q_PROPERTY(QString monStr READ monStr NOTIFY listenersNotified)
-    Q_PROPERTY(bool noQuotaTraffic READ noQuotaTraffic NOTIFY listenersNotified)
-    Q_PROPERTY(bool canConnect READ canConnect NOTIFY listenersNotified)
     Q_PROPERTY(QJsonArray nodeList READ nodeList NOTIFY listenersNotified)
-    Q_PROPERTY(QJsonObject selectedItem READ selectedItem NOTIFY listenersNotified)
     Q_PROPERTY(QJsonArray nodeLatest READ nodeLatest NOTIFY listenersNotified)
     Q_PROPERTY(QString selectedIPMask READ selectedIPMask NOTIFY listenersNotified)
     Q_PROPERTY(QString selectedLocation READ selectedLocation NOTIFY listenersNotified)
-    Q_PROPERTY(bool isVpnOn READ isVpnOn NOTIFY listenersNotified)
     Q_PROPERTY(QString vpnStatusString READ vpnStatusString NOTIFY listenersNotified)
 
 public:
     // ---- model state and persisted keys -------------------------------------
-    DataModel(PreferenceStore *preferences, Analytics *analyticsObserver, QObject *parent = nullptr);
+    // The layers are the composition root's; none is owned.
+    DataModel(PreferenceStore *preferences, Analytics *analyticsObserver, zephyx::ZephyxVpnPlatform &vpn,
+              QObject *parent = nullptr);
     ~DataModel() override;
 
-    // In-memory fields.
-    QDateTime userInfoCheckTime;
     PreferenceStore *preferences() const { return m_preferences; }
     Analytics *analyticsObserver() const { return m_analytics; }
-    QString legacyCaCertificate;
-    QString caCertificate;
-    bool showAds = false;
+
+    // The parts behind this face.
+    ServiceClients &serviceClients() const { return *m_service; }
+    ConnectionController &connection() const { return *m_connection; }
+    NodeSelection &nodes() const { return *m_nodes; }
+    // The account type and quotas of the stored user record, now.
+    AccountStatus accountStatus() const;
+
+    // In-memory fields: they start anew in every process.
+    QDateTime userInfoCheckTime() const { return m_userInfoCheckTime; }
+    void setUserInfoCheckTime(const QDateTime &t) { m_userInfoCheckTime = t; }
+    QString caCertificate() const { return m_caCertificate; }
+    QString legacyCaCertificate() const { return m_legacyCaCertificate; }
+    void setCaCertificates(const QString &current, const QString &legacy);
+    // An interstitial may be shown at the next connect.
+    bool showAds() const { return m_showAds; }
+    void setShowAds(bool show) { m_showAds = show; }
 
     Q_INVOKABLE void notifyListeners();
 
@@ -103,50 +118,36 @@ public:
 
     QString flavourId() const;
 
-    // ---- account status and traffic quotas ----------------------------------
-    QString _serviceType() const;
-    bool isVIP() const;
-    QDateTime _VIPExpireTime() const;
-    qint64 traffThismonth() const;
-    qint64 limitThismonth() const;
-    qint64 traffThisday() const;
-    qint64 limitThisday() const;
-    double traffThismonthGB() const;
-    double limitThismonthGB() const;
-    double traffThismonthMB() const;
-    double limitThismonthMB() const;
-    double traffThisdayMB() const;
-    double limitThisdayMB() const;
-    bool noQuotaTraffic() const;
-    bool canConnect() const;
+    // ---- account status and traffic quotas (AccountStatus) -------------------
+    Account::Type accountType() const { return accountStatus().type(); }
+    QString _serviceType() const { return accountStatus().typeText(); }
+    bool isVIP() const { return accountStatus().isVIP(); }
+    QDateTime _VIPExpireTime() const { return accountStatus().vipExpireTime(); }
+    qint64 traffThismonth() const { return accountStatus().traffThismonth(); }
+    qint64 limitThismonth() const { return accountStatus().limitThismonth(); }
+    qint64 traffThisday() const { return accountStatus().traffThisday(); }
+    qint64 limitThisday() const { return accountStatus().limitThisday(); }
+    double traffThismonthGB() const { return accountStatus().traffThismonthGB(); }
+    double limitThismonthGB() const { return accountStatus().limitThismonthGB(); }
+    double traffThismonthMB() const { return accountStatus().traffThismonthMB(); }
+    double limitThismonthMB() const { return accountStatus().limitThismonthMB(); }
+    double traffThisdayMB() const { return accountStatus().traffThisdayMB(); }
+    double limitThisdayMB() const { return accountStatus().limitThisdayMB(); }
+    bool noQuotaTraffic() const { return accountStatus().noQuotaTraffic(); }
+    bool canConnect() const { return accountStatus().canConnect(); }
+    QString dayStr() const { return accountStatus().dayStr(); }
+    QString monStr() const { return accountStatus().monStr(); }
 
-    // ==== service client: HTTP clients, headers, failure reporting ==========
-    // Time-outs of every client the factories build.
-    HttpTimeouts httpTimeouts;
-    // A new client with the base URL, time-outs and common headers only.
+    // ---- service client, envelope and tokens (ServiceClients) ------------------
     HttpClient getDioBase() const;
-    // getDioBase() plus the token check and bearer header, the sealed request
-    // body, the opened answer and the failure handling.
     HttpClient getDio();
-
-    // ==== payload envelope ==================================================
-    Envelope payloadCipher = Envelope::fromSettings();
-    // Seals `body` under a fresh initialisation vector.
     QJsonObject api_v1_encrypt(const QJsonObject &body) const;
-    // The opened object; `body` itself when it is no envelope; {"err": -1}
-    // when the MAC does not match. Throws EnvelopeError when it cannot open.
     QJsonObject api_v1_decrypt(const QJsonObject &body) const;
     static QString RandomString();
     QString _rebuild(const QString &text) const;
     static bool listEquals(const QByteArray &a, const QByteArray &b);
-
-    // ==== access tokens =====================================================
-    // True when an access token may be used (fresh, refreshed, or kept after
-    // a failed refresh). Transport failures of the refresh pass on.
     QCoro::Task<bool> ensureAuth();
-    // POST /token/refresh/; false only when the refresh token was refused.
     QCoro::Task<bool> update_accessToken();
-    static constexpr int kTokenRetryDelayMs = 1000;
 
     // ==== refresh cycle =====================================================
     // The whole cycle; fails with the first failure of its steps.
@@ -168,46 +169,21 @@ public:
     static constexpr qint64 kRegisterAgainMinutes = 3;
     static constexpr qint64 kRegisterEveryHours = 720;
 
-    // ==== node list, selection and recent nodes ==============================
-    // The account's allowed group names, in the order of "allow_groups".
-    QStringList allowServerGroupList() const;
-    // True when the node's "group" is one of the allowed groups.
-    bool isAllowConect(const QJsonObject &node) const;
-    // The selected node's address as shown: 203.*.*.7.
+    // ---- node list, selection and recent nodes (NodeSelection) ----------------
+    QStringList allowServerGroupList() const { return accountStatus().allowServerGroupList(); }
+    bool isAllowConect(const QJsonObject &node) const { return accountStatus().isAllowConect(node); }
     QString selectedIPMask() const;
-    // The selected node's country name, a blank and its city.
     QString selectedLocation() const;
-    // Puts `node` at the front of the recent nodes (one entry per nasname, at
-    // most kNodeLatestMax); a record without a nasname changes nothing.
     void insert_nodeLatest(const QJsonObject &node);
-    // Fetches the node groups, probes the allowed nodes for kNodeProbeWaitMs,
-    // stores the list, brings the recent nodes up to date and repairs the
-    // selection. Transport failures and refusals are logged; an answer
-    // without "results" fails the task.
     QCoro::Task<> update_nodeList();
-    static constexpr int kNodeProbeWaitMs = 1500;
+    static constexpr int kNodeLatestMax = 6;
 
-    // ==== connection controller =============================================
-    // Connects to the selected node, or disconnects when the stored state is
-    // connected or connecting. Done once the request is with the plugin.
+    // ---- connection controller (ConnectionController) -------------------------
     QCoro::Task<> toggleVpn();
-    // Stores a tunnel state (or, without one, the plugin's current state)
-    // and acts on the transition: reports, analytics, recent nodes, notify.
     QCoro::Task<> update_zephyxVpnState(std::optional<zephyx::ZephyxVpnState> state = std::nullopt);
     bool isVpnOn() const;
-    // The connection time while connected, the state's name while it
-    // changes, otherwise empty.
     QString vpnStatusString() const;
-    // Time since the tunnel came up: 00:05:03, 123:00:00; empty before the
-    // first connect.
     QString connectDuration() const;
-    static constexpr int kDefaultVpnPort = 9000;
-
-    // ---- display helpers that read the model --------------------------------
-    QString dayStr() const;
-    QString monStr() const;
-
-    static constexpr int kNodeLatestMax = 6;
 
 Q_SIGNALS:
     // notifyListeners(): the root view rebuilds the whole interface.
@@ -222,6 +198,13 @@ private:
 
     PreferenceStore *m_preferences;
     Analytics *m_analytics;
+    QDateTime m_userInfoCheckTime;
+    QString m_caCertificate;
+    QString m_legacyCaCertificate;
+    bool m_showAds = false;
+    ServiceClients *m_service;
+    NodeSelection *m_nodes;
+    ConnectionController *m_connection;
 };
 
 } // namespace qx

@@ -2,21 +2,22 @@
 // initialisation vector, and a MAC that does not match is logged and answered
 // with {"err": -1}.
 #include "data_model.h"
+#include "service_clients.h"
 
 #include "logger/logger.h"
 
 namespace qx {
 
-QJsonObject DataModel::api_v1_encrypt(const QJsonObject &body) const
+QJsonObject ServiceClients::api_v1_encrypt(const QJsonObject &body) const
 {
     // A fresh vector per envelope: one vector for a whole process would let
     // equal leading blocks of two bodies show through.
-    return payloadCipher.seal(body, RandomString().toLatin1());
+    return m_cipher.seal(body, DataModel::RandomString().toLatin1());
 }
 
-QJsonObject DataModel::api_v1_decrypt(const QJsonObject &body) const
+QJsonObject ServiceClients::api_v1_decrypt(const QJsonObject &body) const
 {
-    const Envelope::Opened opened = payloadCipher.open(body);
+    const Envelope::Opened opened = m_cipher.open(body);
     if (opened.macMismatch)
         logger().error(QStringLiteral("be careful, ") + Envelope::bytesText(opened.computedMac) + QStringLiteral(" != ")
                        + Envelope::bytesText(opened.receivedMac));
@@ -25,7 +26,7 @@ QJsonObject DataModel::api_v1_decrypt(const QJsonObject &body) const
 
 QString DataModel::RandomString() { return Envelope::randomString(); }
 
-QString DataModel::_rebuild(const QString &text) const { return payloadCipher.rebuild(text); }
+QString DataModel::_rebuild(const QString &text) const { return m_service->payloadCipher().rebuild(text); }
 
 bool DataModel::listEquals(const QByteArray &a, const QByteArray &b) { return Envelope::listEquals(a, b); }
 

@@ -1,8 +1,8 @@
-// The node list: the fetch of the node groups with its latency round, the
-// allowed groups and the repair of the selection.
-#include "data_model.h"
-
+// The node list: the fetch of the node groups with its latency round and the
+// repair of the selection.
 #include "node_list.h"
+
+#include "data_model.h"
 
 #include "logger/logger.h"
 #include "platform/latency_probe.h"
@@ -117,32 +117,15 @@ std::optional<QString> nasnameOf(const QJsonObject &node)
     return v.toString();
 }
 
-QStringList DataModel::allowServerGroupList() const
+QCoro::Task<> NodeSelection::update_nodeList()
 {
-    QStringList out;
-    for (const QJsonValue &g : userInfo().value(QStringLiteral("allow_groups")).toArray()) {
-        const QJsonValue name = g.toObject().value(QStringLiteral("allow_group"));
-        if (name.isString())
-            out << name.toString();
-    }
-    return out;
-}
-
-bool DataModel::isAllowConect(const QJsonObject &node) const
-{
-    const QJsonValue group = node.value(QStringLiteral("group"));
-    return group.isString() && allowServerGroupList().contains(group.toString());
-}
-
-QCoro::Task<> DataModel::update_nodeList()
-{
-    const QPointer<DataModel> self(this);
-    const QJsonValue id = deviceInfo().value(QStringLiteral("deviceid"));
+    const QPointer<NodeSelection> self(this);
+    const QJsonValue id = m_model.deviceInfo().value(QStringLiteral("deviceid"));
     const QString path =
         QLatin1String(kNodeGroupPath) + pathValue(id.isString() ? id.toString() : QStringLiteral("null"));
     HttpResponse r;
     try {
-        r = co_await getDio().get(path);
+        r = co_await m_model.getDio().get(path);
     } catch (const HttpFailure &f) {
         logger().error(f.logEntry(QStringLiteral("update_nodeList")));
         co_return;
@@ -159,7 +142,7 @@ QCoro::Task<> DataModel::update_nodeList()
         throw std::runtime_error("the node group answer has no results");
 
     auto round = std::make_shared<RefreshRound>();
-    const QStringList allowed = allowServerGroupList();
+    const QStringList allowed = m_model.allowServerGroupList();
     QStringList addresses;
     for (const QJsonValue &group : results.toArray()) {
         for (const QJsonValue &v : group.toObject().value(QStringLiteral("nodes")).toArray()) {
@@ -170,8 +153,8 @@ QCoro::Task<> DataModel::update_nodeList()
             round->nodes.append(node);
             const auto name = nasnameOf(node);
             // The selection always carries the service's current record.
-            if (name && nasnameOf(selectedItem()) == name)
-                setSelectedItem(node);
+            if (name && nasnameOf(m_model.selectedItem()) == name)
+                m_model.setSelectedItem(node);
             const QJsonValue g = node.value(QStringLiteral("group"));
             if (name && g.isString() && allowed.contains(g.toString())) {
                 if (!round->probed.contains(*name))
@@ -189,35 +172,35 @@ QCoro::Task<> DataModel::update_nodeList()
     QJsonArray list;
     for (const QJsonObject &node : round->nodes)
         list.append(node);
-    setNodeList(list);
-    reconcileRecent(*this, round->nodes);
+    m_model.setNodeList(list);
+    reconcileRecent(m_model, round->nodes);
 
-    const QJsonObject selection = selectedItem();
+    const QJsonObject selection = m_model.selectedItem();
     const auto selected = nasnameOf(selection);
     const QString skip = QStringLiteral("no email or selectedItem ") + selected.value_or(QString())
                          + QStringLiteral(" isAllowConect, skip set");
-    if (!userInfo().contains(QStringLiteral("email"))) {
+    if (!m_model.userInfo().contains(QStringLiteral("email"))) {
         logger().debug(skip);
         co_return;
     }
     const bool offered = selected && std::any_of(round->nodes.cbegin(), round->nodes.cend(), [&](const QJsonObject &n) {
                              return nasnameOf(n) == selected;
                          });
-    if (offered && isAllowConect(selection)) {
+    if (offered && m_model.isAllowConect(selection)) {
         logger().debug(skip);
         co_return;
     }
     if (round->firstAnswer) {
-        setSelectedItem(round->nodes.at(*round->firstAnswer));
+        m_model.setSelectedItem(round->nodes.at(*round->firstAnswer));
         co_return;
     }
     for (auto it = round->nodes.crbegin(); it != round->nodes.crend(); ++it) {
-        if (isAllowConect(*it)) {
-            setSelectedItem(*it);
+        if (m_model.isAllowConect(*it)) {
+            m_model.setSelectedItem(*it);
             co_return;
         }
     }
-    setSelectedItem(QJsonObject());
+    m_model.setSelectedItem(QJsonObject());
 }
 
 } // namespace qx

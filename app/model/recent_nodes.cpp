@@ -1,8 +1,8 @@
 // The recent nodes and the display values of the selected node.
-#include "data_model.h"
-
-#include "display_helpers.h"
 #include "node_list.h"
+
+#include "data_model.h"
+#include "display_helpers.h"
 
 namespace qx {
 
@@ -14,26 +14,38 @@ QString textOf(const QJsonObject &record, const QString &key)
 }
 } // namespace
 
-void DataModel::insert_nodeLatest(const QJsonObject &node)
+NodeSelection::NodeSelection(DataModel &model, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+void NodeSelection::select(const QJsonObject &node)
+{
+    m_model.setSelectedItem(node);
+    Q_EMIT selectionChanged();
+}
+
+void NodeSelection::insert_nodeLatest(const QJsonObject &node)
 {
     const auto name = nasnameOf(node);
     if (!name)
         return;
     QJsonArray list{node};
-    for (const QJsonValue &v : nodeLatest()) {
+    for (const QJsonValue &v : m_model.nodeLatest()) {
         // Entries that are not node records, or that carry no address, go.
         const auto other = nasnameOf(v.toObject());
         if (other && *other != *name)
             list.append(v.toObject());
     }
-    setNodeLatest(list);
+    m_model.setNodeLatest(list);
 }
 
-QString DataModel::selectedIPMask() const { return ipMask(nasnameOf(selectedItem()).value_or(QString())); }
+QString NodeSelection::selectedIPMask() const { return ipMask(nasnameOf(m_model.selectedItem()).value_or(QString())); }
 
-QString DataModel::selectedLocation() const
+QString NodeSelection::selectedLocation() const
 {
-    const QJsonObject node = selectedItem();
+    const QJsonObject node = m_model.selectedItem();
     return textOf(node.value(QStringLiteral("country")).toObject(), QStringLiteral("name")) + QLatin1Char(' ')
            + textOf(node, QStringLiteral("city"));
 }

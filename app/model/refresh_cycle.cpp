@@ -26,18 +26,6 @@ bool isRefusedEnvelope(const QJsonObject &body)
     return body.size() == 1 && body.value(QStringLiteral("err")).toInt(0) == -1;
 }
 
-// Asks the VPN plugin to disconnect without waiting; a plugin that is not
-// there (or fails) is logged, never fatal.
-void disconnectTunnel()
-{
-    []() -> QCoro::Task<> {
-        try {
-            co_await zephyx::ZephyxVpn::disconnect();
-        } catch (const std::exception &e) {
-            logger().error(QVariantList{QStringLiteral("disconnect failed"), QString::fromUtf8(e.what())});
-        }
-    }();
-}
 } // namespace
 
 QCoro::Task<> DataModel::update()
@@ -106,7 +94,7 @@ QCoro::Task<> DataModel::update_userInfo(bool force)
         co_return;
     // Judged on the stored record, also after a failed fetch.
     if (zephyxVpnState() == zephyx::ZephyxVpnState::connected && !canConnect())
-        disconnectTunnel();
+        m_connection->disconnectDetached();
 }
 
 QCoro::Task<> DataModel::update_IPInfo()

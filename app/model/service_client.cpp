@@ -1,9 +1,10 @@
 // The two client factories of the model and the steps that getDio() adds:
 // token check and bearer header, sealed request body, opened answer, and the
 // handling of requests that failed without an answer.
-#include "data_model.h"
+#include "service_clients.h"
 
 #include "common_headers.h"
+#include "data_model.h"
 #include "logger/logger.h"
 #include "platform/seams.h"
 #include "service_steps.h"
@@ -18,38 +19,38 @@ namespace qx {
 namespace {
 constexpr auto kFailureReportPath = "/logerror/?deviceid=";
 
-QCoro::Task<HttpRequest> requestStep(QPointer<DataModel> model, HttpRequest req)
+QCoro::Task<HttpRequest> requestStep(QPointer<ServiceClients> clients, HttpRequest req)
 {
-    if (!model)
+    if (!clients)
         throw std::runtime_error("the model is gone");
     if (isExemptPath(req.path)) {
         logger().debug(QStringLiteral("Need Not Authorization header for login api ") + req.path);
     } else {
         // A failed token refresh fails this request before it is sent.
-        const bool usable = co_await model->ensureAuth();
-        if (!model)
+        const bool usable = co_await clients->ensureAuth();
+        if (!clients)
             throw std::runtime_error("the model is gone");
         if (!usable)
             logger().debug(QStringLiteral("await ensureAuth() return False"));
-        const QJsonValue token = model->userJWT().value(QStringLiteral("access_token"));
+        const QJsonValue token = clients->model().userJWT().value(QStringLiteral("access_token"));
         const QString bearer = token.isString() ? token.toString() : QStringLiteral("null");
         req.headers.append({"Authorization", QByteArray("Bearer ") + bearer.toUtf8()});
     }
     if (req.body)
-        req.body = model->api_v1_encrypt(*req.body);
+        req.body = clients->api_v1_encrypt(*req.body);
     co_return req;
 }
 
-HttpResponse responseStep(const QPointer<DataModel> &model, HttpResponse response)
+HttpResponse responseStep(const QPointer<ServiceClients> &clients, HttpResponse response)
 {
-    if (model && response.isObject())
-        response.data = model->api_v1_decrypt(response.data.toObject());
+    if (clients && response.isObject())
+        response.data = clients->api_v1_decrypt(response.data.toObject());
     return response;
 }
 
 } // namespace
 
-QCoro::Task<> serviceErrorStep(QPointer<DataModel> model, HttpFailure failure)
+QCoro::Task<> serviceErrorStep(QPointer<ServiceClients> clients, HttpFailure failure)
 {
     std::fprintf(stdout, "Http Error: %s\n", qPrintable(failure.kindName()));
     std::fflush(stdout);
@@ -62,34 +63,40 @@ QCoro::Task<> serviceErrorStep(QPointer<DataModel> model, HttpFailure failure)
     case HttpFailureKind::badResponse:
     case HttpFailureKind::cancel: break;
     }
-    if (!model)
+    if (!clients)
         co_return;
-    const QJsonValue id = model->deviceInfo().value(QStringLiteral("deviceid"));
+    const QJsonValue id = clients->model().deviceInfo().value(QStringLiteral("deviceid"));
     const QString path = QLatin1String(kFailureReportPath)
                          + pathValue(id.isString() ? id.toString() : QStringLiteral("unknown"))
                          + QStringLiteral("&catch=") + pathValue(QString::fromUtf8(failure.what()));
     try {
-        co_await model->getDioBase().get(path);
+        co_await clients->getDioBase().get(path);
     } catch (...) {
         // the report is only a courtesy to the service
     }
 }
 
-HttpClient DataModel::getDioBase() const
+ServiceClients::ServiceClients(DataModel &model, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+HttpClient ServiceClients::getDioBase() const
 {
     HttpClient::Options options;
     options.baseUrl = serviceBaseUrl();
-    options.timeouts = httpTimeouts;
+    options.timeouts = m_timeouts;
     options.maxRedirects = kMaxRedirects;
-    options.headers = commonHeaders(deviceInfo());
+    options.headers = commonHeaders(m_model.deviceInfo());
     options.caFile = seams::buildSettings().serviceCaFile();
     return HttpClient(std::move(options));
 }
 
-HttpClient DataModel::getDio()
+HttpClient ServiceClients::getDio()
 {
     HttpClient client = getDioBase();
-    const QPointer<DataModel> self(this);
+    const QPointer<ServiceClients> self(this);
     // Plain lambdas that hand over to free coroutines: nothing a coroutine
     // needs lives in a closure.
     client.setSteps([self](HttpRequest r) { return requestStep(self, std::move(r)); },

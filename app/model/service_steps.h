@@ -7,12 +7,12 @@
 
 namespace qx {
 
-class DataModel;
+class ServiceClients;
 
 // The error step of getDio() clients: prints the failure kind; logs
 // time-outs and other transport failures as {kind, message}; reports a
 // refused answer or a cancelled request to the service with
 // GET /logerror/?deviceid=...&catch=... and waits for that report.
-QCoro::Task<> serviceErrorStep(QPointer<DataModel> model, HttpFailure failure);
+QCoro::Task<> serviceErrorStep(QPointer<ServiceClients> clients, HttpFailure failure);
 
 } // namespace qx

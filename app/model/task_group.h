@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QString>
 
 #include <exception>
 #include <vector>
@@ -25,6 +26,16 @@ template <typename... Tasks> QCoro::Task<> awaitAll(Tasks... tasks)
     }
     if (first)
         std::rethrow_exception(first);
+}
+
+// Lets `task` run on without anyone waiting for it. This is the one way to
+// start a fire-and-forget task: when it fails, the failure is logged at
+// warning level under `label`, and nothing else happens.
+void detach(QString label, QCoro::Task<> task);
+
+template <typename T> void detach(QString label, QCoro::Task<T> task)
+{
+    detach(std::move(label), [](QCoro::Task<T> inner) -> QCoro::Task<> { co_await std::move(inner); }(std::move(task)));
 }
 
 } // namespace qx

@@ -1,7 +1,8 @@
 // The access token: checked before each non-exempt request, refreshed with
 // the refresh token when it has expired, dropped when that is refused.
-#include "data_model.h"
+#include "service_clients.h"
 
+#include "data_model.h"
 #include "jwt.h"
 #include "logger/logger.h"
 #include "platform/seams.h"
@@ -28,10 +29,10 @@ std::optional<QString> storedToken(const QJsonObject &pair, const char *key)
 QString localText(const QDateTime &t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
 } // namespace
 
-QCoro::Task<bool> DataModel::ensureAuth()
+QCoro::Task<bool> ServiceClients::ensureAuth()
 {
-    const QPointer<DataModel> self(this);
-    const QJsonObject pair = userJWT();
+    const QPointer<ServiceClients> self(this);
+    const QJsonObject pair = m_model.userJWT();
     const auto access = storedToken(pair, "access_token");
     if (!access)
         co_return false;
@@ -67,15 +68,15 @@ QCoro::Task<bool> DataModel::ensureAuth()
         logger().debug(QStringLiteral("refresh_token expired at ") + localText(refreshExpiry) + QStringLiteral(", ")
                        + QString::number(wholeHoursBetween(refreshExpiry, now)) + QStringLiteral(" hour ago"));
     }
-    do_logout();
+    m_model.do_logout();
     co_return false;
 }
 
-QCoro::Task<bool> DataModel::update_accessToken()
+QCoro::Task<bool> ServiceClients::update_accessToken()
 {
-    const QPointer<DataModel> self(this);
+    const QPointer<ServiceClients> self(this);
     // After a refusal the pair is empty and the member goes out as null.
-    const QJsonValue refresh = userJWT().value(QStringLiteral("refresh_token"));
+    const QJsonValue refresh = m_model.userJWT().value(QStringLiteral("refresh_token"));
     const QJsonObject body{{QStringLiteral("refresh"), refresh.isUndefined() ? QJsonValue(QJsonValue::Null) : refresh}};
     // Transport failures are not caught here: they fail the caller.
     const HttpResponse r = co_await getDio().post(QLatin1String(kRefreshPath), body);
@@ -91,14 +92,14 @@ QCoro::Task<bool> DataModel::update_accessToken()
                 QVariantList{QStringLiteral("token refresh answer has no access token"), r.path, r.statusCode});
             co_return true;
         }
-        QJsonObject pair = userJWT();
+        QJsonObject pair = m_model.userJWT();
         pair.insert(QStringLiteral("access_token"), access);
-        setUserJWT(pair);
+        m_model.setUserJWT(pair);
         co_return true;
     }
     if (r.statusCode == 401) {
         logger().info(QStringLiteral("refresh_token is not valid: ") + QString::number(r.statusCode));
-        setUserJWT({});
+        m_model.setUserJWT({});
         co_return false;
     }
     logger().error(QStringLiteral("server response failed: ") + QString::number(r.statusCode));

@@ -7,12 +7,11 @@
 #include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "platform/seams.h"
-#include "zephyx_vpn.h"
+#include "task_group.h"
 
 namespace qx {
 
 namespace {
-using zephyx::ZephyxVpn;
 using zephyx::ZephyxVpnState;
 
 // Flavours that offer the referral-code entry when more traffic is declined.
@@ -93,19 +92,18 @@ void TunnelReactions::attach()
     if (m_subscription.active())
         return;
     const QPointer<TunnelReactions> self(this);
-    m_subscription = ZephyxVpn::onStateChanged().listen([self](ZephyxVpnState state) {
+    m_subscription = m_model->connection().vpn().onStateChanged().listen([self](ZephyxVpnState state) {
         if (self)
-            self->react(state);
+            qx::detach(QStringLiteral("tunnel reaction"), self->react(state));
     });
 }
 
 QString TunnelReactions::eventLine(const DataModel &model, ZephyxVpnState state)
 {
     return QStringLiteral("ZephyxVpn Event ") + zephyx::textForm(state) + QStringLiteral(". dm.isVIP=")
-           + boolText(model._serviceType() == QLatin1String("VIP")) + QStringLiteral(" dm.showAds=")
-           + boolText(model.showAds) + QStringLiteral(" isAuthShow=") + boolText(globals().isAuthShow)
-           + QStringLiteral(" time2rate=") + model.time2rate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-           + QStringLiteral(".");
+           + boolText(model.isVIP()) + QStringLiteral(" dm.showAds=") + boolText(model.showAds())
+           + QStringLiteral(" isAuthShow=") + boolText(globals().isAuthShow) + QStringLiteral(" time2rate=")
+           + model.time2rate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral(".");
 }
 
 QCoro::Task<> TunnelReactions::react(ZephyxVpnState state)
@@ -123,13 +121,7 @@ QCoro::Task<> TunnelReactions::run(ZephyxVpnState state)
         co_return;
     logger().info(eventLine(*m_model, state));
     // The controller's work overlaps with the dialogs below.
-    [](QPointer<DataModel> model, ZephyxVpnState s) -> QCoro::Task<> {
-        try {
-            co_await model->update_zephyxVpnState(s);
-        } catch (const std::exception &e) {
-            logger().error(QVariantList{QStringLiteral("update_zephyxVpnState failed"), QString::fromUtf8(e.what())});
-        }
-    }(m_model, state);
+    qx::detach(QStringLiteral("update_zephyxVpnState failed"), m_model->update_zephyxVpnState(state));
 
     switch (state) {
     case ZephyxVpnState::connected: co_await afterConnected(); break;
@@ -145,19 +137,19 @@ QCoro::Task<> TunnelReactions::afterConnected()
     const QPointer<DataModel> model = m_model;
     if (model->time2rate() < seams::now() && trafficRatio(*model) > kRateTrafficRatio) {
         co_await engagementLayer().rateApp();
-    } else if (!model->isVIP() && model->showAds && isMobile()) {
+    } else if (!model->isVIP() && model->showAds() && isMobile()) {
         engagementLayer().showInterstitial();
     }
     // The first connect of a process never shows an interstitial.
     if (model)
-        model->showAds = true;
+        model->setShowAds(true);
 }
 
 QCoro::Task<> TunnelReactions::afterDisconnected()
 {
     const QPointer<DataModel> model = m_model;
     const QJsonObject user = model->userInfo();
-    if (model->_serviceType() != QLatin1String("FreeUser") || hasValue(user.value(QStringLiteral("referer")))
+    if (model->accountType() != Account::Type::FreeUser || hasValue(user.value(QStringLiteral("referer")))
         || !(trafficRatio(*model) > kMoreTrafficRatio))
         co_return;
     const QJsonValue code = user.value(QStringLiteral("refercode"));
@@ -179,7 +171,7 @@ QCoro::Task<> TunnelReactions::afterError()
     const QPointer<DataModel> model = m_model;
     std::optional<zephyx::CharonErrorState> error;
     try {
-        error = co_await ZephyxVpn::charonErrorState();
+        error = co_await model->connection().vpn().charonErrorState();
     } catch (const std::exception &e) {
         logger().error(QVariantList{QStringLiteral("charonErrorState failed"), QString::fromUtf8(e.what())});
     }

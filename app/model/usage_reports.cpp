@@ -4,6 +4,7 @@
 #include "data_model.h"
 #include "logger/logger.h"
 #include "platform/analytics.h"
+#include "task_group.h"
 
 namespace qx {
 
@@ -19,7 +20,12 @@ QCoro::Task<> getAndForget(HttpClient client, QString path)
 }
 } // namespace
 
-void sendUsageReport(DataModel &model, const QString &path) { getAndForget(model.getDioBase(), path); }
+QCoro::Task<> usageReport(DataModel &model, QString path) { return getAndForget(model.getDioBase(), std::move(path)); }
+
+void sendUsageReport(DataModel &model, const QString &path)
+{
+    detach(QStringLiteral("usage report"), usageReport(model, path));
+}
 
 void logAnalyticsEvent(DataModel &model, const QString &name, const QVariantMap &parameters)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 #include <QVariantMap>
 
@@ -8,7 +9,10 @@ namespace qx {
 class DataModel;
 
 // Sends a usage report ("/log..." path, already percent-encoded) through the
-// base client and forgets it: neither its answer nor its failure matters.
+// base client. Neither its answer nor its failure matters: the task never
+// fails.
+QCoro::Task<> usageReport(DataModel &model, QString path);
+// The same, without waiting for it.
 void sendUsageReport(DataModel &model, const QString &path);
 
 // Logs an analytics event when the model holds an analytics observer.

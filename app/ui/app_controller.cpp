@@ -7,6 +7,7 @@
 #include "model/display_helpers.h"
 #include "model/flavours.h"
 #include "model/material_color.h"
+#include "model/task_group.h"
 #include "model/tunnel_reactions.h"
 #include "platform/firebase.h"
 #include "platform/network_type.h"
@@ -79,12 +80,15 @@ QString AppController::message(const QString &key, const QStringList &args) cons
     return l10n::message(key.toUtf8().constData(), args);
 }
 
-void AppController::start()
+void AppController::start(AppLayers layers)
 {
     if (m_started)
         return;
+    if (!layers.vpn)
+        throw std::invalid_argument("the application needs its VPN platform");
     m_started = true;
-    startData();
+    m_layers = layers;
+    detach(QStringLiteral("start data"), startData());
 }
 
 QCoro::Task<PreferenceStore *> AppController::isStartup_init()
@@ -118,8 +122,7 @@ QCoro::Task<> AppController::startData()
         Q_EMIT startStateChanged();
         co_return;
     }
-    Analytics *analytics = globals().firebaseReady ? FirebaseLayer::instance().analytics() : nullptr;
-    m_model = new DataModel(store, analytics, this);
+    m_model = new DataModel(store, m_layers.analytics, *m_layers.vpn, this);
     connect(m_model, &DataModel::listenersNotified, this, &AppController::onModelNotified);
     // The window's dialogs and the engagement layer answer from now on.
     DialogHost::instance()->install(m_model);
@@ -139,14 +142,14 @@ void AppController::rootContentBuilt()
     if (g.isStartup) {
         g.isStartup = false;
         logger().info(QStringLiteral("init update() start"));
-        [](DataModel *model) -> QCoro::Task<> {
+        detach(QStringLiteral("init update()"), [](DataModel *model) -> QCoro::Task<> {
             try {
                 co_await model->update();
                 logger().info(QStringLiteral("init update() done"));
             } catch (const std::exception &e) {
                 logger().error(QStringLiteral("init update() done with error ") + QString::fromUtf8(e.what()));
             }
-        }(m_model);
+        }(m_model));
     }
     // The tunnel event reactions listen once per process, not once per build.
     connectTunnelReactions(m_model);

@@ -10,9 +10,20 @@
 class QQmlEngine;
 class QJSEngine;
 
+namespace zephyx {
+class ZephyxVpnPlatform;
+}
+
 namespace qx {
 
+class Analytics;
 class PreferenceStore;
+
+// The layers the composition root (main) builds once and hands in.
+struct AppLayers {
+    zephyx::ZephyxVpnPlatform *vpn = nullptr; // the running platform's VPN plugin
+    Analytics *analytics = nullptr;           // none when analytics did not start
+};
 
 // The root view's controller (MyApp): loads the start data, creates the one
 // DataModel, and tells the QML root what to show. QML reaches it as `App`.
@@ -53,8 +64,8 @@ public:
     bool isApplePlatform() const;
     bool rightToLeft() const;
 
-    // Starts loading the start data (isStartup_init), once.
-    Q_INVOKABLE void start();
+    // Starts loading the start data (isStartup_init) with these layers, once.
+    void start(AppLayers layers);
     // Records the window's size in physical pixels for screensizestr().
     Q_INVOKABLE void setWindowPixels(int width, int height);
     // A text with arguments from the tables: App.message("user_type", [type]).
@@ -78,6 +89,7 @@ private:
     DataModel *m_model = nullptr;
     int m_generation = 0;
     bool m_started = false;
+    AppLayers m_layers;
     bool m_homeAnnounced = false;
 };
 

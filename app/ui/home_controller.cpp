@@ -9,6 +9,7 @@
 #include "model/account_controller.h"
 #include "model/app_globals.h"
 #include "model/data_model.h"
+#include "model/task_group.h"
 #include "platform/analytics.h"
 
 #include <QCoreApplication>
@@ -18,16 +19,13 @@ namespace qx {
 
 namespace home {
 
-QCoro::Task<> guarded(QString label, QCoro::Task<> task, QPointer<DataModel> notifyAfter)
+void guarded(QString label, QCoro::Task<> task, QPointer<DataModel> notifyAfter)
 {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        logger().error(QVariantList{label, QString::fromUtf8(e.what())});
-        co_return;
-    }
-    if (notifyAfter)
-        notifyAfter->notifyListeners();
+    detach(std::move(label), [](QCoro::Task<> inner, QPointer<DataModel> model) -> QCoro::Task<> {
+        co_await std::move(inner);
+        if (model)
+            model->notifyListeners();
+    }(std::move(task), std::move(notifyAfter)));
 }
 
 } // namespace home

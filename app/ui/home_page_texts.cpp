@@ -7,6 +7,7 @@
 #include "model/account_controller.h"
 #include "model/data_model.h"
 #include "model/display_helpers.h"
+#include "model/task_group.h"
 #include "platform/seams.h"
 
 namespace qx {
@@ -94,11 +95,11 @@ void HomeController::titleAction(const QString &title, const QString &actionText
         account()->shareApp();
     } else if (actionText == localized("ip_info")) {
         logger().info(QStringLiteral("old: ") + member(m->IPInfo(), "ip"));
-        [](QPointer<DataModel> m) -> QCoro::Task<> {
-            co_await guarded(QStringLiteral("update_IPInfo"), m->update_IPInfo(), nullptr);
+        detach(QStringLiteral("update_IPInfo"), [](QPointer<DataModel> m) -> QCoro::Task<> {
+            co_await m->update_IPInfo();
             if (m)
                 logger().info(QStringLiteral("new: ") + member(m->IPInfo(), "ip"));
-        }(m);
+        }(m));
     }
 }
 

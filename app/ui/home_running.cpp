@@ -6,7 +6,7 @@
 #include "home_card_rules.h"
 
 #include "model/data_model.h"
-#include "platform/seams.h"
+#include "model/task_group.h"
 
 namespace qx {
 
@@ -39,19 +39,13 @@ QVariantMap HomeController::runningState() const
 void HomeController::toggleVpn()
 {
     if (auto *m = model())
-        guarded(QStringLiteral("toggleVpn"), m->toggleVpn(), nullptr);
+        detach(QStringLiteral("toggleVpn"), m->toggleVpn());
 }
 
 void HomeController::runningTick()
 {
-    auto *m = model();
-    if (!m || m->zephyxVpnState() != ZephyxVpnState::connected)
-        return;
-    const QDateTime now = seams::now();
-    if (m->userInfoCheckTime.secsTo(now) / 60 < kQuotaCheckMinutes)
-        return;
-    guarded(QStringLiteral("update_userInfo"), m->update_userInfo(false), nullptr);
-    m->userInfoCheckTime = now;
+    if (auto *m = model())
+        m->connection().checkQuotaWhileConnected();
 }
 
 } // namespace qx

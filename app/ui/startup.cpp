@@ -6,6 +6,7 @@
 #include "model/display_helpers.h"
 #include "model/http_tls.h"
 #include "model/startup_info.h"
+#include "model/task_group.h"
 #include "platform/firebase.h"
 #include "platform/seams.h"
 #include "zephyx_vpn.h"
@@ -41,7 +42,11 @@ void onSignal(int)
 }
 } // namespace
 
-void registerVpnBackend() { zephyx::registerPlatformBackend(); }
+zephyx::ZephyxVpnPlatform &registerVpnBackend()
+{
+    zephyx::registerPlatformBackend();
+    return zephyx::platformInstance();
+}
 
 void printConsoleStamp(const QString &suffix)
 {
@@ -72,18 +77,20 @@ void probeServiceHost()
     });
 }
 
-void initAnalytics()
+Analytics *initAnalytics()
 {
     try {
         FirebaseLayer::instance().initializeApp(DefaultFirebaseOptions::currentPlatform());
         globals().firebaseReady = true;
         logger().info(QStringLiteral("Init firebase done"));
+        return FirebaseLayer::instance().analytics();
     } catch (const UnsupportedError &e) {
         logger().warning(QStringLiteral("Failed to init firebase ") + e.message() + QStringLiteral("."));
     } catch (const std::exception &e) {
         logger().error(QStringLiteral("Failed to init firebase ") + QString::fromUtf8(e.what()) + QStringLiteral(". ")
                        + QStringLiteral("(no stack trace)"));
     }
+    return nullptr;
 }
 
 void installCrashHooks()
@@ -122,19 +129,15 @@ void placeWindow(QQuickWindow *window)
     setScreenSize(QSize(int(window->width() * dpr), int(window->height() * dpr)));
 }
 
-void prepareWindowsVpn()
+void prepareVpnAtStart(zephyx::ZephyxVpnPlatform &vpn)
 {
-    if (seams::platform() != OsPlatform::Windows)
+    // Platforms that prepare before every connect need nothing now.
+    if (vpn.needsPrepare())
         return;
-    []() -> QCoro::Task<> {
-        try {
-            const bool ready = co_await zephyx::ZephyxVpn::prepared();
-            if (!ready)
-                co_await zephyx::ZephyxVpn::prepare();
-        } catch (const std::exception &e) {
-            logger().error(QVariantList{QStringLiteral("prepare failed"), QString::fromUtf8(e.what())});
-        }
-    }();
+    detach(QStringLiteral("prepare failed"), [](zephyx::ZephyxVpnPlatform *p) -> QCoro::Task<> {
+        if (!co_await p->prepared())
+            co_await p->prepare();
+    }(&vpn));
 }
 
 QString systemLocaleName()

@@ -2,6 +2,13 @@
 
 #include <QString>
 
+namespace zephyx {
+class ZephyxVpnPlatform;
+}
+namespace qx {
+class Analytics;
+}
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QQmlEngine;
@@ -11,7 +18,7 @@ class QQuickWindow;
 namespace qx::startup {
 
 // Puts the platform's VPN backend into the plugin's slot (Linux, Windows).
-void registerVpnBackend();
+zephyx::ZephyxVpnPlatform &registerVpnBackend();
 // Prints the local date-time followed by `suffix` to the console.
 void printConsoleStamp(const QString &suffix);
 // HEAD /robots.txt on the service host, with the chain and host name
@@ -21,12 +28,13 @@ QNetworkReply *headServiceHost(QNetworkAccessManager *nam);
 // Runs headServiceHost(); prints ": HOT" when it ends, whatever the outcome.
 void probeServiceHost();
 // Initialises analytics; sets globals().firebaseReady on success.
-void initAnalytics();
+// The analytics layer, or none when it did not start.
+qx::Analytics *initAnalytics();
 void installCrashHooks();
 void setUpFonts();
 // Position (80, 40), size 400 x 800 on desktops; then shows the window.
 void placeWindow(QQuickWindow *window);
-void prepareWindowsVpn();
+void prepareVpnAtStart(zephyx::ZephyxVpnPlatform &vpn);
 // The system's locale name (LC_ALL, LC_MESSAGES, LANG on Linux), so that a
 // bare "zh" stays apart from zh_CN.
 QString systemLocaleName();

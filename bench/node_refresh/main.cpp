@@ -9,6 +9,7 @@
 #include "platform/latency_probe.h"
 #include "platform/preference_store.h"
 #include "platform/seams.h"
+#include "zephyx_vpn_method_channel.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -60,7 +61,8 @@ int main(int argc, char **argv)
     globals().packageInfo = buildPackageInfo();
     QTemporaryDir dir;
     PreferenceStore store(dir.path());
-    DataModel model(&store, nullptr);
+    zephyx::MethodChannelZephyxVpn noPlugin;
+    DataModel model(&store, nullptr, noPlugin);
     model.setUserInfo({{QStringLiteral("email"), QStringLiteral("bench@example.com")},
                        {QStringLiteral("allow_groups"),
                         QJsonArray{QJsonObject{{QStringLiteral("allow_group"), QLatin1String(kGroup)}}}}});

@@ -58,7 +58,6 @@ struct AccountRulesFixture {
     // Once per test program: English texts, a fake tunnel, a dead service.
     static bool setUpProgram()
     {
-        FakeVpnPlatform::install();
         seams::setBuildSettings(BuildSettings::withOverrides(
             {{QStringLiteral("service_host"), QStringLiteral("127.0.0.1:%1").arg(closedPort())}}));
         return l10n::install(QStringLiteral("en"));
@@ -68,8 +67,8 @@ struct AccountRulesFixture {
     void setUp()
     {
         fx = std::make_unique<ModelFixture>();
-        fx->model = std::make_unique<DataModel>(fx->store.get(), &analytics);
-        fx->model->httpTimeouts = {1500, 1500};
+        fx->model = std::make_unique<DataModel>(fx->store.get(), &analytics, fx->vpn);
+        fx->model->serviceClients().setTimeouts({1500, 1500});
         dialogs = std::make_unique<DialogsInstalled>();
         launcher.clear();
         launcher.accept = true;

@@ -32,7 +32,8 @@ class AccountServiceTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ServiceProcess> service;
-    test::FakeVpnPlatform *vpn = nullptr;
+    test::FakeVpnPlatform fakeVpn;
+    test::FakeVpnPlatform *vpn = &fakeVpn;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<PreferenceStore> store;
     std::unique_ptr<DataModel> model;
@@ -94,14 +95,13 @@ private Q_SLOTS:
         QVERIFY2(service->isReady(), qPrintable(service->errorString()));
         seams::setBuildSettings(BuildSettings::withOverrides({{QStringLiteral("service_host"), service->apiHost()},
                                                               {QStringLiteral("service_ca_file"), service->caFile()}}));
-        vpn = test::FakeVpnPlatform::install();
         globals().packageInfo = buildPackageInfo();
     }
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
         store = std::make_unique<PreferenceStore>(dir->path());
-        model = std::make_unique<DataModel>(store.get(), &analytics);
+        model = std::make_unique<DataModel>(store.get(), &analytics, *vpn);
         dialogs = std::make_unique<DialogsInstalled>();
         analytics.clear();
         authInputs() = AuthInputs{};
@@ -197,7 +197,7 @@ private Q_SLOTS:
         createAccount(QStringLiteral("refused@example.com"));
         if (!fault.isEmpty())
             control("POST", QStringLiteral("/control/faults"), fault);
-        model->httpTimeouts = {2000, 2000};
+        model->serviceClients().setTimeouts({2000, 2000});
         AuthSheet sheet(*model);
         sheet.setEmail(QStringLiteral("refused@example.com"));
         sheet.setPassword(QStringLiteral("wrong-password"));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         control("DELETE", QStringLiteral("/control/requests"));
         control("POST", QStringLiteral("/control/faults"),
                 {{QStringLiteral("path"), QStringLiteral("/user/delaccountpre/")}, {QStringLiteral("drop"), true}});
-        model->httpTimeouts = {2000, 2000};
+        model->serviceClients().setTimeouts({2000, 2000});
 
         auto flow = deleteAccount(*model);
         QTRY_VERIFY(shown().deleteDialog);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "await_task.h"
+#include "fake_vpn_platform.h"
 #include "service_process.h"
+#include "zephyx_vpn_method_channel.h"
 
 #include "model/app_globals.h"
 #include "model/data_model.h"
@@ -54,10 +56,13 @@ struct ClientFixture {
     qint64 clockOffsetSecs = 0;
     StaticDeviceInformation device{linuxFacts()};
     FakeCommandRunner runner{[](const QString &, const QStringList &) { return CommandResult{true, 0, {}, {}}; }};
+    zephyx::MethodChannelZephyxVpn noPlugin;
     std::unique_ptr<PreferenceStore> store;
     std::unique_ptr<DataModel> model;
 
-    explicit ClientFixture(ServiceProcess &s)
+    // Without `vpn`, the model has the channel plugin with no native side
+    // behind it, whose every call fails.
+    explicit ClientFixture(ServiceProcess &s, zephyx::ZephyxVpnPlatform *vpn = nullptr)
         : service(s)
     {
         seams::setClock([this] { return QDateTime::currentDateTime().addSecs(clockOffsetSecs); });
@@ -68,8 +73,8 @@ struct ClientFixture {
         globals().packageInfo = buildPackageInfo();
         globals().currentNetworkType = QStringLiteral("ethernet");
         store = std::make_unique<PreferenceStore>(dir.path());
-        model = std::make_unique<DataModel>(store.get(), nullptr);
-        model->httpTimeouts = {kTestConnectMs, kTestReceiveMs};
+        model = std::make_unique<DataModel>(store.get(), nullptr, vpn ? *vpn : noPlugin);
+        model->serviceClients().setTimeouts({kTestConnectMs, kTestReceiveMs});
         service.control("DELETE", QStringLiteral("/control/faults"));
         service.control("DELETE", QStringLiteral("/control/requests"));
     }

@@ -318,7 +318,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         PreferenceStore store(dir.path());
-        DataModel model(&store, nullptr);
+        test::FakeVpnPlatform vpn;
+        DataModel model(&store, nullptr, vpn);
         QCOMPARE(model.deviceInfoMin(),
                  QJsonObject({{"device_id", ""}, {"package", ""}, {"version", ""}, {"buildNumber", ""}}));
         model.setDeviceInfo(

@@ -1,6 +1,7 @@
 // The model's envelope operations: a fresh vector per envelope, opening,
 // the MAC mismatch answer and its log line, and invalid input.
 #include "await_task.h"
+#include "fake_vpn_platform.h"
 #include "log_capture.h"
 
 #include "model/data_model.h"
@@ -16,6 +17,7 @@ using namespace qx::test;
 class TstEnvelopeWrappers : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    test::FakeVpnPlatform m_vpn;
     std::unique_ptr<PreferenceStore> m_store;
     std::unique_ptr<DataModel> m_model;
 
@@ -28,7 +30,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_store = std::make_unique<PreferenceStore>(m_dir.path());
-        m_model = std::make_unique<DataModel>(m_store.get(), nullptr);
+        m_model = std::make_unique<DataModel>(m_store.get(), nullptr, m_vpn);
     }
 
     void freshVectorPerEnvelope()

@@ -20,7 +20,8 @@ constexpr qint64 kGiB = 1073741824;
 class TstRefreshCycle : public QObject {
     Q_OBJECT
     std::unique_ptr<ServiceProcess> m_service;
-    FakeVpnPlatform *m_vpn = nullptr; // owned by the plugin slot
+    FakeVpnPlatform m_fakeVpn;
+    FakeVpnPlatform *m_vpn = &m_fakeVpn;
 
     static QString mailFor(const char *what)
     {
@@ -29,17 +30,9 @@ class TstRefreshCycle : public QObject {
             .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     }
 
-    // The plugin slot cannot be emptied again: tests that need no plugin run
-    // before the first one that calls this.
-    void ensureVpn()
-    {
-        if (!m_vpn) {
-            auto vpn = std::make_unique<FakeVpnPlatform>();
-            m_vpn = vpn.get();
-            zephyx::setPlatformInstance(std::move(vpn));
-        }
-        m_vpn->disconnectCalls = 0;
-    }
+    // A fresh count of the fake plugin's disconnects; tests that call this
+    // hand the fake to their fixture, the others have no plugin at all.
+    void ensureVpn() { m_vpn->disconnectCalls = 0; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -211,7 +204,7 @@ private Q_SLOTS:
         QFETCH(bool, serviceDown);
         QFETCH(int, disconnects);
         ensureVpn();
-        ClientFixture fx(*m_service);
+        ClientFixture fx(*m_service, m_vpn);
         const QString email = mailFor("quota");
         fx.signIn(email);
         fx.service.control("POST", QStringLiteral("/control/accounts/%1/traffic").arg(email),
@@ -232,7 +225,7 @@ private Q_SLOTS:
     void updateWithServiceDown()
     {
         ensureVpn();
-        ClientFixture fx(*m_service);
+        ClientFixture fx(*m_service, m_vpn);
         const QJsonObject record{{"email", "down@quarnix.example"}, {"updateTime", "2024-05-01T08:30:00.000"}};
         const QJsonObject ip{{"ip", "192.0.2.5"}};
         fx.model->setUserInfo(record);
@@ -259,7 +252,7 @@ private Q_SLOTS:
     void updateAgainstService()
     {
         ensureVpn();
-        ClientFixture fx(*m_service);
+        ClientFixture fx(*m_service, m_vpn);
         const QString email = QStringLiteral("cycle-update@quarnix.example");
         fx.signIn(email);
         fx.model->setUserInfo({{"email", email}});

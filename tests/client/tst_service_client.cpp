@@ -259,7 +259,7 @@ private Q_SLOTS:
         fx.service.control("DELETE", QStringLiteral("/control/requests"));
         const HttpFailure failure(HttpFailureKind(kind), QStringLiteral("stopped & gone?"), QStringLiteral("/x/"));
         LogCapture log;
-        await(serviceErrorStep(fx.model.get(), failure));
+        await(serviceErrorStep(&fx.model->serviceClients(), failure));
         const QJsonArray reports =
             fx.service.control("GET", QStringLiteral("/control/reports")).object().value("requests").toArray();
         QCOMPARE(reports.size(), reported ? 1 : 0);

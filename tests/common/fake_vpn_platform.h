@@ -1,6 +1,7 @@
 #pragma once
 
-#include "zephyx_vpn.h"
+#include "platform/seams.h"
+#include "zephyx_vpn_platform_interface.h"
 
 #include <QList>
 
@@ -18,6 +19,13 @@ public:
     bool failErrorQuery = false;
     // When set, connectIkev2EAP records the call, then throws TunnelUnavailable with it.
     std::optional<std::string> unavailable;
+
+    // Unset, the answers are those of the pretended platform's real plugin:
+    // Windows prepares once at start-up, and a platform without any plugin
+    // has nothing to prepare; iOS and macOS bring their own endpoint details.
+    std::optional<bool> needsPrepareAnswer;
+    std::optional<bool> takesEndpointDetailsAnswer;
+    QString setupHintAnswer;
 
     int preparedCalls = 0;
     int prepareCalls = 0;
@@ -55,14 +63,17 @@ public:
         co_return;
     }
 
-    // Puts a new fake into the plugin's slot and returns it.
-    static FakeVpnPlatform *install()
+    bool needsPrepare() const override
     {
-        auto fake = std::make_unique<FakeVpnPlatform>();
-        FakeVpnPlatform *raw = fake.get();
-        zephyx::setPlatformInstance(std::move(fake));
-        return raw;
+        const OsPlatform p = seams::platform();
+        return needsPrepareAnswer.value_or(p != OsPlatform::Windows && p != OsPlatform::Other);
     }
+    bool takesEndpointDetails() const override
+    {
+        const OsPlatform p = seams::platform();
+        return takesEndpointDetailsAnswer.value_or(p != OsPlatform::Ios && p != OsPlatform::Macos);
+    }
+    QString setupHint() const override { return setupHintAnswer; }
 };
 
 } // namespace qx::test

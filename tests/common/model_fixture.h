@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fake_vpn_platform.h"
 #include "model/app_globals.h"
 #include "model/data_model.h"
 #include "platform/preference_store.h"
@@ -17,6 +18,7 @@ namespace qx::test {
 struct ModelFixture {
     QTemporaryDir dir;
     QDateTime clock = QDateTime(QDate(2024, 5, 1), QTime(8, 30), Qt::LocalTime);
+    FakeVpnPlatform vpn;
     std::unique_ptr<PreferenceStore> store;
     std::unique_ptr<DataModel> model;
 
@@ -26,7 +28,7 @@ struct ModelFixture {
         globals().packageInfo = buildPackageInfo();
         globals().packageInfo.packageName = packageName;
         store = std::make_unique<PreferenceStore>(dir.path());
-        model = std::make_unique<DataModel>(store.get(), nullptr);
+        model = std::make_unique<DataModel>(store.get(), nullptr, vpn);
     }
     ~ModelFixture()
     {

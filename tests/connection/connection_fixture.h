@@ -42,7 +42,8 @@ struct ConnectionFixture {
     RecordingAnalytics analytics;
     std::unique_ptr<PreferenceStore> store;
     std::unique_ptr<DataModel> model;
-    FakeVpnPlatform *vpn = FakeVpnPlatform::install();
+    FakeVpnPlatform fakeVpn;
+    FakeVpnPlatform *vpn = &fakeVpn;
     std::unique_ptr<QSignalSpy> notified;
 
     ConnectionFixture(const QString &serviceHost, const QString &caFile, OsPlatform platform = OsPlatform::Linux)
@@ -54,10 +55,9 @@ struct ConnectionFixture {
         globals().packageInfo = buildPackageInfo();
         globals().packageInfo.packageName = QStringLiteral("com.zentari.quarnixvpn");
         store = std::make_unique<PreferenceStore>(dir.path());
-        model = std::make_unique<DataModel>(store.get(), &analytics);
-        model->httpTimeouts = {1500, 1500};
-        model->caCertificate = QStringLiteral("CA-CURRENT");
-        model->legacyCaCertificate = QStringLiteral("CA-LEGACY");
+        model = std::make_unique<DataModel>(store.get(), &analytics, fakeVpn);
+        model->serviceClients().setTimeouts({1500, 1500});
+        model->setCaCertificates(QStringLiteral("CA-CURRENT"), QStringLiteral("CA-LEGACY"));
         model->setUserInfo({{QStringLiteral("email"), QLatin1String(kEmail)},
                             {QStringLiteral("username"), QStringLiteral("acct-user")},
                             {QStringLiteral("vpnpassword"), QStringLiteral("acct-pass")}});

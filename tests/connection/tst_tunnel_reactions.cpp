@@ -175,11 +175,11 @@ private Q_SLOTS:
             user.insert("purchased", QJsonArray{QJsonObject{{"stoptime", "2099-01-01 00:00:00+0000"}}});
         f->model->setUserInfo(user);
         f->model->setTime2rate(f->clock.addDays(rateDue ? -1 : 1));
-        f->model->showAds = showAds;
+        f->model->setShowAds(showAds);
         TunnelReactions r(f->model.get());
         react(r, ZephyxVpnState::connected);
         QCOMPARE(engagement.calls.join(','), calls);
-        QCOMPARE(f->model->showAds, true);
+        QCOMPARE(f->model->showAds(), true);
     }
 
     void moreTraffic_data()

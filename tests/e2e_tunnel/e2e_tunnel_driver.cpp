@@ -77,8 +77,8 @@ QCoro::Task<int> run(QStringList a, QString password)
     // The model over the test's preference directory, holding what a signed-in
     // account with a selected node holds.
     qx::PreferenceStore preferences(prefsDir);
-    auto model = std::make_unique<qx::DataModel>(&preferences, nullptr);
-    model->caCertificate = QString::fromUtf8(caText.readAll());
+    auto model = std::make_unique<qx::DataModel>(&preferences, nullptr, zephyx::platformInstance());
+    model->setCaCertificates(QString::fromUtf8(caText.readAll()), model->legacyCaCertificate());
     const QJsonObject node{
         {QStringLiteral("nasname"), server},
         {QStringLiteral("port"), port},

@@ -30,8 +30,8 @@ private Q_SLOTS:
         QCOMPARE(f.model->sendPinCooldown(), 0);
         QCOMPARE(f.model->_serviceType(), QString("NotLogin"));
         QCOMPARE(f.model->flavourId(), QString("quarnixvpn"));
-        QCOMPARE(f.model->showAds, false);
-        QCOMPARE(f.model->userInfoCheckTime, f.clock);
+        QCOMPARE(f.model->showAds(), false);
+        QCOMPARE(f.model->userInfoCheckTime(), f.clock);
     }
 
     void timeDefaultsMoveWithTheClock()
@@ -130,7 +130,8 @@ private Q_SLOTS:
         }
         PreferenceStore store(dir.path());
         QCOMPARE(store.value("sendPinCooldown").toInt(), 42);
-        DataModel model(&store, nullptr);
+        test::FakeVpnPlatform vpn;
+        DataModel model(&store, nullptr, vpn);
         QCOMPARE(model.sendPinCooldown(), 0);
     }
 

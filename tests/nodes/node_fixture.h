@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fake_vpn_platform.h"
 #include "probe_script.h"
 #include "service_nodes.h"
 
@@ -22,6 +23,7 @@ constexpr auto kDemoOrder = "127.0.0.11 127.0.0.12 127.0.0.21 127.0.0.22 127.0.0
 // A fresh model over its own store, talking to the service.
 struct NodeFixture {
     QTemporaryDir dir;
+    FakeVpnPlatform vpn;
     std::unique_ptr<PreferenceStore> store;
     std::unique_ptr<DataModel> model;
 
@@ -32,8 +34,8 @@ struct NodeFixture {
                                                               {QStringLiteral("service_ca_file"), service.caFile()}}));
         globals().packageInfo = buildPackageInfo();
         store = std::make_unique<PreferenceStore>(dir.path());
-        model = std::make_unique<DataModel>(store.get(), nullptr);
-        model->httpTimeouts = {1500, 1500};
+        model = std::make_unique<DataModel>(store.get(), nullptr, vpn);
+        model->serviceClients().setTimeouts({1500, 1500});
     }
     ~NodeFixture()
     {

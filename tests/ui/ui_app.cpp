@@ -105,7 +105,6 @@ bool UiApp::start()
                        .toJson());
     settings.close();
 
-    m_vpn = FakeVpnPlatform::install();
     l10n::install(startup::systemLocaleName());
     startup::setUpFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -125,7 +124,7 @@ bool UiApp::start()
     }
     screenshot(QStringLiteral("start-view"));
     QSignalSpy ready(AppController::instance(), &AppController::homeReady);
-    AppController::instance()->start();
+    AppController::instance()->start({m_vpn, nullptr});
     if (ready.isEmpty() && !ready.wait(kStepTimeoutMs)) {
         m_error = QStringLiteral("the home skin was not shown");
         return false;

@@ -63,7 +63,8 @@ public:
 
 private:
     std::unique_ptr<ServiceProcess> m_service;
-    FakeVpnPlatform *m_vpn = nullptr;
+    std::unique_ptr<FakeVpnPlatform> m_fakeVpn = std::make_unique<FakeVpnPlatform>();
+    FakeVpnPlatform *m_vpn = m_fakeVpn.get();
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     QString m_error;

@@ -78,6 +78,9 @@ public:
         calls << "disconnect";
         co_return;
     }
+    bool needsPrepare() const override { return true; }
+    bool takesEndpointDetails() const override { return true; }
+    QString setupHint() const override { return {}; }
 };
 
 // Shaped like a platform but not built through its constructor.

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace qx {
+
+namespace Account {
+Q_NAMESPACE
+// The kinds of account. Only VIP counts as VIP: an expired or unlimited
+// purchase does not.
+enum class Type { NotLogin, FreeUser, VIP, ExpiredVIP, InfinityVIP };
+Q_ENUM_NS(Type)
+
+// "NotLogin", "FreeUser", "VIP", "Expired VIP", "Infinity VIP".
+QString text(Type type);
+} // namespace Account
+
+// The account type and the traffic quota rules of one user record, read at
+// one moment. A value: it holds a copy of the record.
+class AccountStatus {
+public:
+    // `signedIn`: the token pair holds an access token.
+    AccountStatus(QJsonObject user, bool signedIn, QDateTime now);
+
+    Account::Type type() const { return m_type; }
+    QString typeText() const { return Account::text(m_type); }
+    bool isVIP() const { return m_type == Account::Type::VIP; }
+    // The first purchase's stop time; a far future without one.
+    QDateTime vipExpireTime() const;
+
+    // Traffic and limits in bytes; a limit of 0 is no limit.
+    qint64 traffThismonth() const;
+    qint64 limitThismonth() const;
+    qint64 traffThisday() const;
+    qint64 limitThisday() const;
+    double traffThismonthGB() const;
+    double limitThismonthGB() const;
+    double traffThismonthMB() const;
+    double limitThismonthMB() const;
+    double traffThisdayMB() const;
+    double limitThisdayMB() const;
+    // A meaningful daily or monthly limit is exceeded.
+    bool noQuotaTraffic() const;
+    // No limit is used up: the account may bring a tunnel up.
+    bool canConnect() const;
+    // "12.3MB / 100.0MB Daily Limit", or "12.3MB Thisday" for VIP.
+    QString dayStr() const;
+    // "1.2GB / 10.0GB Monthly Limit", in MB below a 1 GB limit.
+    QString monStr() const;
+
+    // The account's allowed group names, in the order of "allow_groups".
+    QStringList allowServerGroupList() const;
+    // True when the node's "group" is one of the allowed groups.
+    bool isAllowConect(const QJsonObject &node) const;
+
+private:
+    QJsonObject m_user;
+    Account::Type m_type;
+};
+
+} // namespace qx
