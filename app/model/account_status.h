@@ -2,18 +2,15 @@
 
 #include <QDateTime>
 #include <QJsonObject>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
 namespace qx {
 
 namespace Account {
-Q_NAMESPACE
 // The kinds of account. Only VIP counts as VIP: an expired or unlimited
 // purchase does not.
 enum class Type { NotLogin, FreeUser, VIP, ExpiredVIP, InfinityVIP };
-Q_ENUM_NS(Type)
 
 // "NotLogin", "FreeUser", "VIP", "Expired VIP", "Infinity VIP".
 QString text(Type type);

@@ -34,7 +34,6 @@ class DataModel : public QObject {
     Q_OBJECT
     // Everything the screens read changes only between notifications.
     Q_PROPERTY(QString serviceType READ _serviceType NOTIFY listenersNotified)
-    Q_PROPERTY(qx::Account::Type accountType READ accountType NOTIFY listenersNotified)
     Q_PROPERTY(bool isVIP READ isVIP NOTIFY listenersNotified)
     Q_PROPERTY(QString flavourId READ flavourId CONSTANT)
     Q_PROPERTY(QJsonObject userInfo READ userInfo NOTIFY listenersNotified)

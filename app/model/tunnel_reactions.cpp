@@ -183,13 +183,4 @@ QCoro::Task<> TunnelReactions::afterError()
                                       QStringLiteral("OK"), QString(), buttonColour());
 }
 
-void connectTunnelReactions(DataModel *model)
-{
-    static TunnelReactions *reactions = nullptr;
-    if (reactions || !model)
-        return;
-    reactions = new TunnelReactions(model, model);
-    reactions->attach();
-}
-
 } // namespace qx

@@ -79,8 +79,4 @@ private:
     zephyx::StateStream::Subscription m_subscription;
 };
 
-// The reactions of the application, connected to the plugin's state stream
-// once per process; later calls do nothing.
-void connectTunnelReactions(DataModel *model);
-
 } // namespace qx

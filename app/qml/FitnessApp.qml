@@ -12,9 +12,9 @@ Page {
     objectName: "homeSkin_FitnessApp"
     font.family: "Roboto"
 
-    readonly property bool singlePage: Home.singlePage()
+    readonly property bool singlePage: Home.singlePage
     // The shown tab; the stored index is re-read at every build of the skin.
-    property int tab: singlePage ? 0 : Home.tabIndex()
+    property int tab: singlePage ? 0 : Home.tabIndex
 
     background: Rectangle { color: "#F2F3F8" }
 
@@ -172,7 +172,7 @@ Page {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: Home.profileTitle()
+                        text: Home.profileTitle
                         font.pixelSize: 20
                         font.weight: Font.Medium
                         elide: Text.ElideRight

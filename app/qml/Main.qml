@@ -16,7 +16,7 @@ ApplicationWindow {
     visible: false
     color: "transparent"
 
-    readonly property bool ready: App.startState === "ready"
+    readonly property bool ready: App.startState === App.Ready
 
     // Right-to-left languages mirror every layout, dialogs included.
     LayoutMirroring.enabled: App.rightToLeft
@@ -37,7 +37,7 @@ ApplicationWindow {
     StartView {
         anchors.fill: parent
         visible: !root.ready
-        failed: App.startState === "loading"
+        failed: App.startState === App.Loading
     }
 
     // The root content; `App.generation` changes at every notification and

@@ -5,7 +5,8 @@ import Quarnix
 Item {
     id: view
     property real entrance: 1
-    readonly property var nodes: App.model ? App.model.nodeLatest : []
+    // NodeView values.
+    readonly property var nodes: Home.recentNodes
 
     objectName: "recentServers"
     implicitHeight: 168
@@ -37,8 +38,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: view.nodes
         delegate: MealsView {
-            required property var modelData
-            node: modelData
+            required property nodeView modelData
+            info: modelData
             entrance: {
                 const count = Math.min(view.nodes.length, 10)
                 const begin = index / count

@@ -7,7 +7,6 @@ import Quarnix
 Item {
     id: view
     required property int index
-    required property var node
     // Entrance of this item, 0 to 1, from the strip's own motion.
     property real entrance: 1
 
@@ -15,7 +14,7 @@ Item {
     readonly property var tabIconsList: [["#FA7D82", "#FFB295"], ["#738AE6", "#5C5EDD"],
                                          ["#FE95B6", "#FF5287"], ["#6F72CA", "#1E1466"]]
     readonly property var colours: tabIconsList[index % 4]
-    readonly property var info: Home.nodeView(node)
+    property nodeView info
     readonly property color endColour: colours[1]
 
     objectName: "recentServer_" + index

@@ -10,10 +10,7 @@ import Quarnix
 Page {
     id: page
     objectName: "homeSkin_PageMain"
-    readonly property var model: App.model
-    readonly property bool hasRecent: model ? model.nodeLatest.length > 0 : false
-    readonly property string serviceType: model ? model.serviceType : "NotLogin"
-    readonly property string stateText: model ? model.zephyxVpnStateText : ""
+    readonly property bool hasRecent: Home.recentNodes.length > 0
     readonly property color usableText: "#696B9E"
     readonly property color rowAccent: "#F29A94"
 
@@ -37,8 +34,8 @@ Page {
         return Home.fastOutSlowIn(t)
     }
 
-    function showNotice(notice) {
-        if (!notice || !notice.text)
+    function showNotice(notice: serverNotice) {
+        if (notice.text.length === 0)
             return
         noticeText.text = notice.text
         noticeAction.text = notice.action
@@ -55,7 +52,7 @@ Page {
         bottomMargin: 24
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator {}
-        model: page.model ? page.model.nodeList : []
+        model: Home.serverRows
 
         header: Column {
             width: list.width
@@ -64,7 +61,7 @@ Page {
             // Banner slot: no banners in this build's desktop window.
             Item {
                 width: parent.width
-                height: !App.isDesktop && page.serviceType !== "VIP" ? 64 : 10
+                height: !App.isDesktop && Home.accountType !== Account.VIP ? 64 : 10
             }
             Column {
                 x: 24
@@ -73,7 +70,7 @@ Page {
                 TitleView {
                     objectName: "statusTitle"
                     width: parent.width
-                    title: Home.statusTitle()
+                    title: Home.statusTitle
                     actionText: qsTrId("refresh")
                     entrance: page.entrance(6 / 9)
                 }
@@ -107,13 +104,13 @@ Page {
                 TitleView {
                     objectName: "accountTitle"
                     width: parent.width
-                    title: Home.accountTitle()
-                    actionText: Home.accountAction()
+                    title: Home.accountTitle
+                    actionText: Home.accountAction
                     entrance: page.entrance(4 / 9)
                 }
                 GlassView {
                     width: parent.width
-                    note: Home.noteText()
+                    note: Home.noteText
                     entrance: page.entrance(8 / 9)
                 }
                 TitleView {
@@ -130,8 +127,8 @@ Page {
         delegate: Item {
             id: row
             required property int index
-            required property var modelData
-            readonly property var info: Home.serverRow(modelData)
+            required property nodeView modelData
+            readonly property nodeView info: modelData
             objectName: "serverRow_" + index
             width: list.width
             height: 76 + 10

@@ -11,8 +11,9 @@ Page {
     id: page
     objectName: "pageSetting"
     property bool showVpnPassword: false
-    readonly property var dataModel: App.model
+    readonly property DataModel dataModel: App.model
     readonly property bool dark: App.themeDark
+    // SettingsSection values.
     property var sections: tiles.sections(dataModel, showVpnPassword)
 
     background: Rectangle { color: page.dark ? "#121212" : "#F2F2F7" }
@@ -30,20 +31,20 @@ Page {
         if (!account)
             return
         switch (action) {
-        case "togglePassword":
-            showVpnPassword = dataModel && dataModel.serviceType === "NotLogin" ? false : !showVpnPassword
+        case TileAction.TogglePassword:
+            showVpnPassword = App.accountType === Account.NotLogin ? false : !showVpnPassword
             break
-        case "loginlogout": account.loginlogout(); break
-        case "share": {
+        case TileAction.LoginLogout: account.loginlogout(); break
+        case TileAction.Share: {
             const p = item.mapToGlobal(0, 0)
             account.shareApp(p.x, p.y, item.width, item.height)
             break
         }
-        case "rate": account.rateApp(); break
-        case "feedback": account.openFeedbackMail(); break
-        case "store": tiles.openStorePage(dataModel); break
-        case "referCode": account.referCode(); break
-        case "deleteAccount": account.deleteAccount(); break
+        case TileAction.Rate: account.rateApp(); break
+        case TileAction.Feedback: account.openFeedbackMail(); break
+        case TileAction.Store: tiles.openStorePage(dataModel); break
+        case TileAction.ReferCode: account.referCode(); break
+        case TileAction.DeleteAccount: account.deleteAccount(); break
         }
     }
 
@@ -64,7 +65,8 @@ Page {
             Repeater {
                 model: page.sections
                 ColumnLayout {
-                    required property var modelData
+                    id: sectionItem
+                    required property settingsSection modelData
                     required property int index
                     objectName: "settingsSection" + index
                     Layout.fillWidth: true
@@ -94,18 +96,18 @@ Page {
                             spacing: 0
                             Repeater {
                                 id: tileRepeater
-                                model: modelData.tiles
+                                model: sectionItem.modelData.tiles
                                 ItemDelegate {
                                     id: tileItem
-                                    required property var modelData
+                                    required property settingsTile modelData
                                     required property int index
                                     objectName: "tile_" + modelData.key
                                     Layout.fillWidth: true
                                     implicitHeight: 52
-                                    hoverEnabled: modelData.action.length > 0
+                                    hoverEnabled: modelData.action !== TileAction.None
                                     enabled: true
                                     padding: 0
-                                    onClicked: if (modelData.action.length > 0) page.run(modelData.action, tileItem)
+                                    onClicked: if (modelData.action !== TileAction.None) page.run(modelData.action, tileItem)
 
                                     contentItem: RowLayout {
                                         spacing: 12
@@ -141,11 +143,11 @@ Page {
                                         Label {
                                             Layout.rightMargin: 12
                                             text: App.rightToLeft ? "‹" : "›"
-                                            visible: tileItem.modelData.action.length > 0
+                                            visible: tileItem.modelData.action !== TileAction.None
                                             color: "#C4C4C7"
                                             font.pixelSize: 22
                                         }
-                                        Item { width: 14; visible: tileItem.modelData.action.length === 0 }
+                                        Item { width: 14; visible: tileItem.modelData.action === TileAction.None }
                                     }
 
                                     Rectangle {

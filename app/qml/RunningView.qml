@@ -9,7 +9,7 @@ import Quarnix
 Item {
     id: view
     property real entrance: 1
-    property var st: Home.runningState()
+    readonly property connectionStatus st: Home.connection
 
     objectName: "runningView"
     implicitHeight: card.y + card.height + 8
@@ -20,10 +20,7 @@ Item {
         interval: 1000
         repeat: true
         running: true
-        onTriggered: {
-            view.st = Home.runningState()
-            Home.runningTick()
-        }
+        onTriggered: Home.runningTick()
     }
 
     Rectangle {
@@ -69,7 +66,7 @@ Item {
                 // Start-aligned whatever script the text begins with (mirrored right to left).
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
-                text: view.st.line1 || ""
+                text: view.st.line1
                 elide: Text.ElideRight
                 font.family: "Roboto"
                 font.pixelSize: 20
@@ -81,7 +78,7 @@ Item {
                 // Start-aligned whatever script the text begins with (mirrored right to left).
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
-                text: view.st.line2 || ""
+                text: view.st.line2
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -111,7 +108,7 @@ Item {
                 property real pulse: 0
                 SequentialAnimation on pulse {
                     loops: Animation.Infinite
-                    running: !view.st.connected
+                    running: view.st.state !== Tunnel.Connected
                     NumberAnimation { from: 0; to: 1; duration: 2000; easing.type: Easing.OutCubic }
                     PauseAnimation { duration: 1000 }
                 }
@@ -128,8 +125,8 @@ Item {
                         radius: r
                         color: "transparent"
                         border.width: 2
-                        border.color: view.st.connected ? "transparent" : "#2570FC"
-                        opacity: view.st.connected ? 0 : (1 - p) * 0.55
+                        border.color: view.st.state === Tunnel.Connected ? "transparent" : "#2570FC"
+                        opacity: view.st.state === Tunnel.Connected ? 0 : (1 - p) * 0.55
                     }
                 }
             }
@@ -142,7 +139,7 @@ Item {
                 y: 38 - height / 2
                 width: 36 * 1.4
                 height: 20 * 1.4
-                readonly property color activeColour: view.st.connecting ? "#03A9F4" : "#4CAF50"
+                readonly property color activeColour: view.st.state === Tunnel.Connecting ? "#03A9F4" : "#4CAF50"
                 contentItem: Item {}
                 background: Rectangle {
                     radius: height / 2
@@ -167,7 +164,7 @@ Item {
                 y: 68
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: view.st.status || ""
+                text: view.st.status
                 // Longer languages take a second line rather than losing words.
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
@@ -203,7 +200,7 @@ Item {
         Image {
             id: flag
             anchors.fill: parent
-            source: view.st.flag || ""
+            source: view.st.flag
             fillMode: Image.PreserveAspectCrop
             visible: false
             smooth: true

@@ -10,7 +10,7 @@ Pane {
     id: panel
     objectName: "statePanel"
     property string skinName
-    readonly property var model: App.model
+    readonly property DataModel model: App.model
     readonly property var ip: model ? model.IPInfo : ({})
     padding: 20
     Material.elevation: 2

@@ -10,7 +10,7 @@ import Quarnix
 Item {
     id: view
     property real entrance: 1
-    readonly property var q: Home.quota()
+    readonly property quotaCard q: Home.quota
     readonly property color redAccent: "#FF5252"
     readonly property color figureColour: q.noQuota ? redAccent : "#2633C5"
     readonly property color secondaryColour: q.noQuota ? redAccent : Qt.rgba(0.09, 0.149, 0.165, 0.6)
@@ -49,7 +49,7 @@ Item {
                 spacing: 4
                 Label {
                     objectName: "quotaUsed"
-                    text: view.q.used || ""
+                    text: view.q.used
                     font.family: "Roboto"
                     font.pixelSize: 32
                     font.weight: Font.Medium
@@ -58,7 +58,7 @@ Item {
                 Label {
                     objectName: "quotaUnit"
                     Layout.alignment: Qt.AlignBaseline
-                    text: view.q.unit || ""
+                    text: view.q.unit
                     font.family: "Roboto"
                     font.pixelSize: 18
                     font.weight: Font.Medium
@@ -70,7 +70,7 @@ Item {
                 // Start-aligned whatever script the text begins with (mirrored right to left).
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
-                text: view.q.limit || ""
+                text: view.q.limit
                 wrapMode: Text.Wrap
                 font.family: "Roboto"
                 font.pixelSize: 14
@@ -93,7 +93,7 @@ Item {
                     // Start-aligned whatever script the text begins with (mirrored right to left).
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
-                    text: view.q.day || ""
+                    text: view.q.day
                     wrapMode: Text.Wrap
                     font.family: "Roboto"
                     font.pixelSize: 13
@@ -109,7 +109,7 @@ Item {
                     // Start-aligned whatever script the text begins with (mirrored right to left).
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
-                    text: (view.q.vip ? view.q.typeText : view.q.resetText) || ""
+                    text: view.q.vip ? view.q.typeText : view.q.resetText
                     wrapMode: Text.Wrap
                     font.family: "Roboto"
                     font.pixelSize: 13
@@ -123,7 +123,7 @@ Item {
                 spacing: 6
                 visible: true
                 Image {
-                    visible: !!view.q.bell
+                    visible: view.q.bell
                     source: "qrc:/assets/fitness_app/bell.png"
                     sourceSize: Qt.size(48, 48)
                     Layout.preferredWidth: 24
@@ -133,7 +133,7 @@ Item {
                     objectName: "quotaBellText"
                     // Start-aligned whatever script the text begins with (mirrored right to left).
                     horizontalAlignment: Text.AlignLeft
-                    visible: !!view.q.bell
+                    visible: view.q.bell
                     Layout.fillWidth: true
                     text: qsTrId("upgrade_tip")
                     elide: Text.ElideRight
@@ -156,7 +156,7 @@ Item {
             color: "#E8EDFE"
             WaveView {
                 anchors.centerIn: parent
-                percent: view.q.percent || 0
+                percent: view.q.percent
             }
         }
     }

@@ -6,7 +6,6 @@
 #include "model/app_globals.h"
 #include "model/display_helpers.h"
 #include "model/flavours.h"
-#include "model/material_color.h"
 #include "model/task_group.h"
 #include "model/tunnel_reactions.h"
 #include "platform/firebase.h"
@@ -49,18 +48,6 @@ QColor AppController::primaryColor() const
 {
     const auto scheme = colourSchemeFor(m_model ? m_model->flavourId() : QString());
     return QColor::fromRgba(scheme.primary);
-}
-
-QVariantMap AppController::swatch() const
-{
-    QVariantMap out;
-    const auto scheme = colourSchemeFor(m_model ? m_model->flavourId() : QString());
-    if (scheme.lightBlue)
-        return out;
-    const auto shades = createMaterialColor(scheme.swatchBase);
-    for (auto it = shades.begin(); it != shades.end(); ++it)
-        out.insert(QString::number(it.key()), QColor::fromRgba(it.value()));
-    return out;
 }
 
 QString AppController::platformName() const { return qx::platformName(seams::platform()); }
@@ -118,15 +105,16 @@ QCoro::Task<> AppController::startData()
     }
     if (!store) {
         logger().trace(QStringLiteral("App is Loading ..."));
-        m_startState = QStringLiteral("loading");
+        m_startState = StartState::Loading;
         Q_EMIT startStateChanged();
         co_return;
     }
     m_model = new DataModel(store, m_layers.analytics, *m_layers.vpn, this);
     connect(m_model, &DataModel::listenersNotified, this, &AppController::onModelNotified);
+    m_reactions = new TunnelReactions(m_model, this);
     // The window's dialogs and the engagement layer answer from now on.
     DialogHost::instance()->install(m_model);
-    m_startState = QStringLiteral("ready");
+    m_startState = StartState::Ready;
     Q_EMIT startStateChanged();
 }
 
@@ -152,7 +140,7 @@ void AppController::rootContentBuilt()
         }(m_model));
     }
     // The tunnel event reactions listen once per process, not once per build.
-    connectTunnelReactions(m_model);
+    m_reactions->attach();
     if (!m_homeAnnounced) {
         m_homeAnnounced = true;
         logger().info(QStringLiteral("Home skin ") + homeSkin() + QStringLiteral(" shown"));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/data_model.h"
+#include "view_types.h"
 
 #include <QColor>
 #include <QObject>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -18,6 +18,7 @@ namespace qx {
 
 class Analytics;
 class PreferenceStore;
+class TunnelReactions;
 
 // The layers the composition root (main) builds once and hands in.
 struct AppLayers {
@@ -31,14 +32,15 @@ class AppController : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
-    Q_PROPERTY(QString startState READ startState NOTIFY startStateChanged)
+    Q_PROPERTY(StartState startState READ startState NOTIFY startStateChanged)
     Q_PROPERTY(qx::DataModel *model READ model NOTIFY startStateChanged)
     Q_PROPERTY(QString homeSkin READ homeSkin NOTIFY startStateChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
     Q_PROPERTY(bool themeDark READ themeDark NOTIFY generationChanged)
     Q_PROPERTY(QColor primaryColor READ primaryColor NOTIFY startStateChanged)
-    Q_PROPERTY(QVariantMap swatch READ swatch NOTIFY startStateChanged)
+    // The account of the model, at the last notification.
+    Q_PROPERTY(qx::AccountKind::Type accountType READ accountType NOTIFY generationChanged)
     Q_PROPERTY(QString platformName READ platformName CONSTANT)
     Q_PROPERTY(bool isDesktop READ isDesktopPlatform CONSTANT)
     // iOS and macOS: dialogs without a colour of their own take the system look.
@@ -47,18 +49,24 @@ class AppController : public QObject {
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY generationChanged)
 
 public:
+    // Starting while the start data loads, Loading when that failed, Ready.
+    enum class StartState { Starting, Loading, Ready };
+    Q_ENUM(StartState)
+
     static AppController *instance();
     static AppController *create(QQmlEngine *, QJSEngine *);
 
-    // "starting" while the start data loads, "loading" when it failed, "ready".
-    QString startState() const { return m_startState; }
+    StartState startState() const { return m_startState; }
     DataModel *model() const { return m_model; }
     QString homeSkin() const;
     QString title() const;
     int generation() const { return m_generation; }
     bool themeDark() const { return m_model && m_model->themeDark(); }
     QColor primaryColor() const;
-    QVariantMap swatch() const;
+    AccountKind::Type accountType() const
+    {
+        return AccountKind::of(m_model ? m_model->accountType() : Account::Type::NotLogin);
+    }
     QString platformName() const;
     bool isDesktopPlatform() const;
     bool isApplePlatform() const;
@@ -85,8 +93,9 @@ private:
     QCoro::Task<> startData();
     void onModelNotified();
 
-    QString m_startState = QStringLiteral("starting");
+    StartState m_startState = StartState::Starting;
     DataModel *m_model = nullptr;
+    TunnelReactions *m_reactions = nullptr;
     int m_generation = 0;
     bool m_started = false;
     AppLayers m_layers;

@@ -73,39 +73,37 @@ QList<QPointF> wavePoints(double phase, double percent, int x0)
     return points;
 }
 
-QVariantMap quotaCard(const DataModel &model, int offsetSeconds)
+QuotaCard quotaCard(const DataModel &model, int offsetSeconds)
 {
-    const qint64 used = model.traffThismonth();
-    const qint64 limit = model.limitThismonth();
+    const AccountStatus account = model.accountStatus();
+    const qint64 used = account.traffThismonth();
+    const qint64 limit = account.limitThismonth();
     const bool inGB = limit >= kBytesPerGB;
     const QString unit = inGB ? QStringLiteral("GB") : QStringLiteral("MB");
-    const double usedFigure = inGB ? model.traffThismonthGB() : model.traffThismonthMB();
-    const double limitFigure = inGB ? model.limitThismonthGB() : model.limitThismonthMB();
+    const double usedFigure = inGB ? account.traffThismonthGB() : account.traffThismonthMB();
+    const double limitFigure = inGB ? account.limitThismonthGB() : account.limitThismonthMB();
 
-    QString day = QString::number(model.traffThisdayMB(), 'f', 1);
-    if (model.limitThisdayMB() >= kDayLimitShownMB)
-        day += QLatin1Char('/') + QString::number(model.limitThisdayMB(), 'f', 0) + QStringLiteral(" MB ")
+    QString day = QString::number(account.traffThisdayMB(), 'f', 1);
+    if (account.limitThisdayMB() >= kDayLimitShownMB)
+        day += QLatin1Char('/') + QString::number(account.limitThisdayMB(), 'f', 0) + QStringLiteral(" MB ")
                + l10n::text("traff_limit_daily");
     else
         day += QStringLiteral(" MB ") + l10n::text("thisday");
 
-    const QString type = model._serviceType();
     const QString hour = QStringLiteral("%1:00").arg(resetHour(offsetSeconds), 2, 10, QLatin1Char('0'));
+    QuotaCard card;
+    card.used = QString::number(usedFigure, 'f', 2);
+    card.unit = unit;
+    card.limit = l10n::message("traff_limit_monthly", {QString::number(limitFigure, 'f', 1) + QLatin1Char(' ') + unit});
+    card.day = day;
+    card.vip = account.isVIP();
+    card.typeText = l10n::message("user_type", {account.typeText()});
+    card.resetText = l10n::text("reset_time") + QLatin1Char(' ') + hour;
     // Without a monthly limit any use at all rings the bell.
-    const bool bell = limit == 0 ? used > 0 : double(used) / double(limit) > kBellShare;
-    return {
-        {QStringLiteral("used"), QString::number(usedFigure, 'f', 2)},
-        {QStringLiteral("unit"), unit},
-        {QStringLiteral("limit"),
-         l10n::message("traff_limit_monthly", {QString::number(limitFigure, 'f', 1) + QLatin1Char(' ') + unit})},
-        {QStringLiteral("day"), day},
-        {QStringLiteral("vip"), type == QLatin1String("VIP")},
-        {QStringLiteral("typeText"), l10n::message("user_type", {type})},
-        {QStringLiteral("resetText"), l10n::text("reset_time") + QLatin1Char(' ') + hour},
-        {QStringLiteral("bell"), bell},
-        {QStringLiteral("percent"), fillPercent(used, limit)},
-        {QStringLiteral("noQuota"), model.noQuotaTraffic()},
-    };
+    card.bell = limit == 0 ? used > 0 : double(used) / double(limit) > kBellShare;
+    card.percent = fillPercent(used, limit);
+    card.noQuota = account.noQuotaTraffic();
+    return card;
 }
 
 } // namespace qx

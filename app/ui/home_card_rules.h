@@ -1,10 +1,11 @@
 #pragma once
 
+#include "view_types.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QPointF>
 #include <QString>
-#include <QVariantMap>
 
 namespace qx {
 
@@ -42,8 +43,7 @@ double fastOutSlowIn(double t);
 QList<QPointF> wavePoints(double phase, double percent, int x0);
 
 // The quota card's texts and figures for the model's account, in the zone
-// of `offsetSeconds`: {used, unit, limit, day, vip, typeText, resetText,
-// bell, percent, noQuota}.
-QVariantMap quotaCard(const DataModel &model, int offsetSeconds);
+// of `offsetSeconds`.
+QuotaCard quotaCard(const DataModel &model, int offsetSeconds);
 
 } // namespace qx

@@ -1,15 +1,14 @@
-// The fitness skin's frame: tabs, the body's report, sharing and the profile
-// title. The home page cards live in home_page_texts.cpp, home_running.cpp,
-// home_servers.cpp and home_quota.cpp.
+// The home skins' frame: tabs, the body's report, sharing and the profile
+// title, and how the cards follow the model. The cards themselves live in
+// home_page_texts.cpp, home_running.cpp, home_servers.cpp and home_quota.cpp.
 #include "home_controller.h"
 #include "home_controller_parts.h"
 
 #include "app_controller.h"
-#include "logger/logger.h"
+#include "dialog_host.h"
 #include "model/account_controller.h"
 #include "model/app_globals.h"
 #include "model/data_model.h"
-#include "model/task_group.h"
 #include "platform/analytics.h"
 
 #include <QCoreApplication>
@@ -17,42 +16,56 @@
 
 namespace qx {
 
-namespace home {
-
-void guarded(QString label, QCoro::Task<> task, QPointer<DataModel> notifyAfter)
-{
-    detach(std::move(label), [](QCoro::Task<> inner, QPointer<DataModel> model) -> QCoro::Task<> {
-        co_await std::move(inner);
-        if (model)
-            model->notifyListeners();
-    }(std::move(task), std::move(notifyAfter)));
+namespace {
+constexpr auto kSinglePageSuffixes = {"driskelvpn", "_bellothvpn"};
 }
 
-} // namespace home
-
-HomeController::HomeController(DataModel *model, QObject *parent)
+HomeController::HomeController(DataModel *model, AccountController *account, QObject *parent)
     : QObject(parent)
     , m_model(model)
+    , m_account(account)
 {
+    if (m_model)
+        follow(m_model);
 }
 
 HomeController *HomeController::create(QQmlEngine *, QJSEngine *)
 {
-    static auto *controller = new HomeController(nullptr, QCoreApplication::instance());
+    static auto *controller = [] {
+        auto *c = new HomeController(nullptr, nullptr, QCoreApplication::instance());
+        auto *app = AppController::instance();
+        connect(app, &AppController::startStateChanged, c, [c, app] {
+            if (app->model())
+                c->follow(app->model());
+        });
+        if (app->model())
+            c->follow(app->model());
+        return c;
+    }();
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
     return controller;
 }
 
 DataModel *HomeController::model() const { return m_model ? m_model : AppController::instance()->model(); }
 
-AccountController *HomeController::account()
+AccountController *HomeController::account() const { return m_account ? m_account : DialogHost::instance()->account(); }
+
+void HomeController::follow(DataModel *model)
 {
-    if (m_accountModel != model()) {
-        delete m_account;
-        m_accountModel = model();
-        m_account = new AccountController(m_accountModel, this);
-    }
-    return m_account;
+    if (m_followed == model)
+        return;
+    if (m_followed)
+        disconnect(m_followed, nullptr, this, nullptr);
+    m_followed = model;
+    connect(model, &DataModel::listenersNotified, this, [this] {
+        Q_EMIT cardsChanged();
+        Q_EMIT connectionChanged();
+        Q_EMIT tabIndexChanged();
+    });
+    connect(&model->connection(), &ConnectionController::stateChanged, this, &HomeController::connectionChanged);
+    connect(&model->nodes(), &NodeSelection::selectionChanged, this, &HomeController::connectionChanged);
+    Q_EMIT cardsChanged();
+    Q_EMIT connectionChanged();
 }
 
 // ---- the frame ---------------------------------------------------------------
@@ -60,7 +73,10 @@ AccountController *HomeController::account()
 bool HomeController::singlePage() const
 {
     const auto &id = globals().packageInfo.packageName;
-    return id.endsWith(QLatin1String("driskelvpn")) || id.endsWith(QLatin1String("_bellothvpn"));
+    for (const char *suffix : kSinglePageSuffixes)
+        if (id.endsWith(QLatin1String(suffix)))
+            return true;
+    return false;
 }
 
 int HomeController::tabIndex() const { return model() ? model()->currentTabIndex() : 0; }
@@ -70,13 +86,14 @@ bool HomeController::selectTab(int index)
     if (!model() || model()->currentTabIndex() == index)
         return false;
     model()->setCurrentTabIndex(index);
+    Q_EMIT tabIndexChanged();
     return true;
 }
 
 void HomeController::bodyBuilt()
 {
     auto *m = model();
-    if (!m)
+    if (!m || !account())
         return;
     account()->authCheck();
     if (singlePage() || !m->analyticsObserver())
@@ -87,7 +104,11 @@ void HomeController::bodyBuilt()
         m->analyticsObserver()->setCurrentScreen(QStringLiteral("Setting Page"), QStringLiteral("PageSetting"));
 }
 
-void HomeController::share(int x, int y, int width, int height) { account()->shareApp(x, y, width, height); }
+void HomeController::share(int x, int y, int width, int height)
+{
+    if (account())
+        account()->shareApp(x, y, width, height);
+}
 
 QString HomeController::profileTitle() const { return globals().packageInfo.appName + QStringLiteral(" Profile"); }
 

@@ -19,8 +19,4 @@ inline QString localized(const char *key) { return l10n::text(key); }
 
 inline QString member(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
 
-// Starts an operation detached; notifies the listeners of `notifyAfter`
-// once it succeeded.
-void guarded(QString label, QCoro::Task<> task, QPointer<DataModel> notifyAfter);
-
 } // namespace qx::home

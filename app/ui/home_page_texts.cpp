@@ -8,12 +8,25 @@
 #include "model/data_model.h"
 #include "model/display_helpers.h"
 #include "model/task_group.h"
-#include "platform/seams.h"
 
 namespace qx {
 
 using namespace home;
 using zephyx::ZephyxVpnState;
+
+namespace {
+// Starts an operation detached; tells the model's listeners once it is done.
+void detachThenNotify(QString label, QCoro::Task<> task, QPointer<DataModel> model)
+{
+    detach(std::move(label), [](QCoro::Task<> inner, QPointer<DataModel> m) -> QCoro::Task<> {
+        co_await std::move(inner);
+        if (m)
+            m->notifyListeners();
+    }(std::move(task), std::move(model)));
+}
+} // namespace
+
+Account::Type HomeController::accountType() const { return model() ? model()->accountType() : Account::Type::NotLogin; }
 
 // ---- home page texts -----------------------------------------------------------
 
@@ -26,15 +39,16 @@ QString HomeController::statusTitle() const
 
 QString HomeController::accountTitle() const
 {
-    return model() && model()->_serviceType() == QLatin1String("VIP") ? localized("tip") : localized("moretraff_title");
+    return accountType() == Account::Type::VIP ? localized("tip") : localized("moretraff_title");
 }
 
 QString HomeController::accountAction() const
 {
-    const QString type = model() ? model()->_serviceType() : QStringLiteral("NotLogin");
-    if (type == QLatin1String("VIP"))
-        return localized("ip_info");
-    return type == QLatin1String("NotLogin") ? localized("sign_in") : localized("share_app");
+    switch (accountType()) {
+    case Account::Type::VIP: return localized("ip_info");
+    case Account::Type::NotLogin: return localized("sign_in");
+    default: return localized("share_app");
+    }
 }
 
 QString HomeController::noteText() const
@@ -42,11 +56,12 @@ QString HomeController::noteText() const
     auto *m = model();
     if (!m)
         return QString();
-    const QString type = m->_serviceType();
+    const AccountStatus account = m->accountStatus();
+    const QString type = account.typeText();
     if (m->zephyxVpnState() == ZephyxVpnState::connected) {
         return localized("vpn_connected") + QStringLiteral(", ") + l10n::message("user_type", {type})
                + QStringLiteral(", ") + localized("allow_server_type") + QStringLiteral(": ")
-               + m->allowServerGroupList().join(QStringLiteral(", "));
+               + account.allowServerGroupList().join(QStringLiteral(", "));
     }
     const QJsonObject ip = m->IPInfo();
     const auto orText = [&](const char *key, const QString &fallback) {
@@ -56,15 +71,11 @@ QString HomeController::noteText() const
                    + orText("country", QStringLiteral("unknow country")) + QLatin1Char(' ')
                    + orText("subdivisions", QString()) + QLatin1Char(' ')
                    + orText("city", QStringLiteral("unknow city")) + QLatin1Char('\n');
-    const auto platform = seams::platform();
-    if (type != QLatin1String("VIP") && member(ip, "countrycode") == QLatin1String("CN")
+    if (!account.isVIP() && member(ip, "countrycode") == QLatin1String("CN")
         && m->selectedIPMask() == QLatin1String(kNoSelectionMask))
         text += localized("ban_mainland_ip");
-    else if (platform == OsPlatform::Windows)
-        text +=
-            QStringLiteral("CONNECT the [auto.vpn.**] VPN item in System-Network-Setting MANUALLY if window pops up.");
-    else if (platform == OsPlatform::Linux)
-        text += QStringLiteral("Make sure network-manager strongswan is INSTALLED.");
+    else
+        text += m->connection().vpn().setupHint();
     return text;
 }
 
@@ -83,16 +94,18 @@ void HomeController::titleAction(const QString &title, const QString &actionText
     if (!m)
         return;
     if (title.startsWith(localized("vpn_statics"))) {
-        guarded(QStringLiteral("update_userInfo"), m->update_userInfo(), m);
+        detachThenNotify(QStringLiteral("update_userInfo"), m->update_userInfo(), m);
     } else if (title == localized("server_list")) {
-        guarded(QStringLiteral("update_nodeList"), m->update_nodeList(), m);
+        detachThenNotify(QStringLiteral("update_nodeList"), m->update_nodeList(), m);
     } else if (title == localized("latest_server")) {
         m->setNodeLatest({});
         m->notifyListeners();
     } else if (actionText == localized("sign_in")) {
-        account()->loginlogout();
+        if (account())
+            account()->loginlogout();
     } else if (actionText == localized("share_app")) {
-        account()->shareApp();
+        if (account())
+            account()->shareApp();
     } else if (actionText == localized("ip_info")) {
         logger().info(QStringLiteral("old: ") + member(m->IPInfo(), "ip"));
         detach(QStringLiteral("update_IPInfo"), [](QPointer<DataModel> m) -> QCoro::Task<> {

@@ -8,11 +8,9 @@
 
 namespace qx {
 
-// ---- quota card ------------------------------------------------------------------
-
-QVariantMap HomeController::quota() const
+QuotaCard HomeController::quota() const
 {
-    return model() ? quotaCard(*model(), seams::now().offsetFromUtc()) : QVariantMap();
+    return model() ? quotaCard(*model(), seams::now().offsetFromUtc()) : QuotaCard();
 }
 
 double HomeController::fastOutSlowIn(double t) const { return qx::fastOutSlowIn(t); }

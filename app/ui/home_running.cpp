@@ -1,5 +1,5 @@
-// The connection card: its lines, the switch and the quota check while
-// connected.
+// The connection card: its lines, the switch, the once-a-second redraw and
+// the quota check while connected.
 #include "home_controller.h"
 #include "home_controller_parts.h"
 
@@ -13,27 +13,21 @@ namespace qx {
 using namespace home;
 using zephyx::ZephyxVpnState;
 
-// ---- connection card -------------------------------------------------------------
-
-QVariantMap HomeController::runningState() const
+ConnectionStatus HomeController::connection() const
 {
     auto *m = model();
     if (!m)
         return {};
     const auto state = m->zephyxVpnState();
     const QString mask = m->selectedIPMask();
-    return {
-        {QStringLiteral("line1"), m->nodeList().isEmpty() ? localized("vpn_preparing") : mask},
-        {QStringLiteral("line2"),
-         mask == QLatin1String(kNoSelectionMask) ? localized("ban_mainland_ip") : m->selectedLocation()},
-        {QStringLiteral("on"), m->isVpnOn()},
-        {QStringLiteral("connecting"), state == ZephyxVpnState::connecting},
-        {QStringLiteral("connected"), state == ZephyxVpnState::connected},
-        {QStringLiteral("disconnected"), state == ZephyxVpnState::disconnected},
-        {QStringLiteral("status"),
-         state == ZephyxVpnState::disconnected ? localized("tap_to_switch") : m->vpnStatusString()},
-        {QStringLiteral("flag"), flagSource(m->selectedItem())},
-    };
+    ConnectionStatus s;
+    s.line1 = m->nodeList().isEmpty() ? localized("vpn_preparing") : mask;
+    s.line2 = mask == QLatin1String(kNoSelectionMask) ? localized("ban_mainland_ip") : m->selectedLocation();
+    s.state = Tunnel::of(state);
+    s.on = m->isVpnOn();
+    s.status = state == ZephyxVpnState::disconnected ? localized("tap_to_switch") : m->vpnStatusString();
+    s.flag = flagSource(m->selectedItem());
+    return s;
 }
 
 void HomeController::toggleVpn()
@@ -44,6 +38,8 @@ void HomeController::toggleVpn()
 
 void HomeController::runningTick()
 {
+    ++m_tick;
+    Q_EMIT connectionChanged();
     if (auto *m = model())
         m->connection().checkQuotaWhileConnected();
 }

@@ -16,23 +16,54 @@ namespace qx {
 using namespace home;
 
 namespace {
-
 constexpr int kNoticeWidth = 260;
 constexpr int kNoticeWidthWide = 320;
-
 } // namespace
 
-// ---- recent servers and server rows ------------------------------------------------
-
-QVariantMap HomeController::nodeView(const QJsonObject &node) const
+NodeView HomeController::nodeView(const QJsonObject &node) const
 {
     const QJsonObject country = node.value(QLatin1String("country")).toObject();
-    return {
-        {QStringLiteral("mask"), ipMask(member(node, "nasname"))},
-        {QStringLiteral("country"), member(country, "name")},
-        {QStringLiteral("city"), member(node, "city")},
-        {QStringLiteral("flag"), flagSource(node)},
-    };
+    NodeView v;
+    v.mask = ipMask(member(node, "nasname"));
+    v.country = member(country, "name");
+    v.city = member(node, "city");
+    v.location = v.country + QLatin1Char(' ') + v.city;
+    v.flag = flagSource(node);
+    v.group = member(node, "group");
+    v.latency = latencyText(node);
+    return v;
+}
+
+NodeView HomeController::serverRow(const QJsonObject &node) const
+{
+    NodeView v = nodeView(node);
+    v.usable = model() && model()->isAllowConect(node);
+    return v;
+}
+
+QVariantList HomeController::recentNodes() const
+{
+    QVariantList out;
+    if (auto *m = model())
+        for (const QJsonValue &node : m->nodeLatest())
+            out.append(QVariant::fromValue(nodeView(node.toObject())));
+    return out;
+}
+
+QVariantList HomeController::serverRows() const
+{
+    QVariantList out;
+    auto *m = model();
+    if (!m)
+        return out;
+    const AccountStatus account = m->accountStatus();
+    for (const QJsonValue &value : m->nodeList()) {
+        const QJsonObject node = value.toObject();
+        NodeView v = nodeView(node);
+        v.usable = account.isAllowConect(node);
+        out.append(QVariant::fromValue(v));
+    }
+    return out;
 }
 
 void HomeController::selectRecent(int index)
@@ -42,21 +73,10 @@ void HomeController::selectRecent(int index)
         return;
     const QJsonArray latest = m->nodeLatest();
     if (index >= 0 && index < latest.size())
-        m->setSelectedItem(latest.at(index).toObject());
+        m->nodes().select(latest.at(index).toObject());
 }
 
-QVariantMap HomeController::serverRow(const QJsonObject &node) const
-{
-    auto out = nodeView(node);
-    out.insert(QStringLiteral("location"), out.value(QStringLiteral("country")).toString() + QLatin1Char(' ')
-                                               + out.value(QStringLiteral("city")).toString());
-    out.insert(QStringLiteral("group"), member(node, "group"));
-    out.insert(QStringLiteral("latency"), latencyText(node));
-    out.insert(QStringLiteral("usable"), model() && model()->isAllowConect(node));
-    return out;
-}
-
-QVariantMap HomeController::tapServer(int index)
+ServerNotice HomeController::tapServer(int index)
 {
     auto *m = model();
     if (!m)
@@ -75,16 +95,12 @@ QVariantMap HomeController::tapServer(int index)
              {QStringLiteral("city"), member(node, "city")},
              {QStringLiteral("country"), member(node.value(QLatin1String("country")).toObject(), "code")}});
     }
-    const auto notice = [](const QString &text, const QString &action, int width) {
-        return QVariantMap{
-            {QStringLiteral("text"), text}, {QStringLiteral("action"), action}, {QStringLiteral("width"), width}};
-    };
     if (m->isVpnOn())
-        return notice(QStringLiteral("disconnect vpn first"), QStringLiteral("Fail"), kNoticeWidth);
+        return {QStringLiteral("disconnect vpn first"), QStringLiteral("Fail"), kNoticeWidth};
     if (!usable)
-        return notice(QStringLiteral("not allow"), QStringLiteral("Fail"), kNoticeWidthWide);
-    m->setSelectedItem(node);
-    return notice(localized("selected"), QStringLiteral("OK"), kNoticeWidth);
+        return {QStringLiteral("not allow"), QStringLiteral("Fail"), kNoticeWidthWide};
+    m->nodes().select(node);
+    return {localized("selected"), QStringLiteral("OK"), kNoticeWidth};
 }
 
 } // namespace qx

@@ -10,27 +10,21 @@
 #include "platform/url_launcher.h"
 
 #include <QJsonArray>
-#include <QVariantMap>
 
 namespace qx {
 
 namespace {
 using l10n::text;
 
-QVariantMap tile(const QString &key, const QString &icon, const QString &title, const QString &value,
-                 const QString &action = {})
+using Action = TileAction::Kind;
+
+SettingsTile tile(const QString &key, const QString &icon, const QString &title, const QString &value,
+                  Action action = Action::None)
 {
-    return QVariantMap{{QStringLiteral("key"), key},
-                       {QStringLiteral("icon"), icon},
-                       {QStringLiteral("title"), title},
-                       {QStringLiteral("value"), value},
-                       {QStringLiteral("action"), action}};
+    return SettingsTile{key, icon, title, value, action};
 }
 
-QVariantMap section(const QString &header, const QVariantList &tiles)
-{
-    return QVariantMap{{QStringLiteral("header"), header}, {QStringLiteral("tiles"), tiles}};
-}
+SettingsSection section(const QString &header, const QList<SettingsTile> &tiles) { return {header, tiles}; }
 
 // A stored date-time as "yyyy-MM-dd HH:mm" in local time; "Never" when absent.
 QString dateText(const QJsonValue &v)
@@ -57,43 +51,49 @@ QString stringOf(const QJsonValue &v)
 }
 } // namespace
 
-QVariantList settingsSections(const QString &serviceType, const QJsonObject &userInfo, const QJsonObject &deviceInfo,
-                              OsPlatform platform, bool showVpnPassword)
+QVariantList SettingsSection::tileValues() const
 {
-    const bool notLogin = serviceType == QLatin1String("NotLogin");
+    QVariantList out;
+    for (const SettingsTile &t : tiles)
+        out << QVariant::fromValue(t);
+    return out;
+}
+
+QList<SettingsSection> settingsSections(Account::Type type, const QJsonObject &userInfo, const QJsonObject &deviceInfo,
+                                        OsPlatform platform, bool showVpnPassword)
+{
+    const bool notLogin = type == Account::Type::NotLogin;
     // A signed-out account never shows its VPN password.
     showVpnPassword = showVpnPassword && !notLogin;
     const QString email = userInfo.value(QStringLiteral("email")).toString();
     const bool hasVpnPassword = userInfo.contains(QStringLiteral("vpnpassword"));
 
-    QVariantList out;
+    QList<SettingsSection> out;
     out << section(
         text("profile"),
-        {tile(QStringLiteral("usertype"), QStringLiteral("🛡️"), text("usertype"), serviceType),
+        {tile(QStringLiteral("usertype"), QStringLiteral("🛡️"), text("usertype"), Account::text(type)),
          tile(QStringLiteral("email"), QStringLiteral("✉️"), text("email"),
               email.contains(QLatin1Char('@')) ? emailMask(email) : QString()),
          tile(QStringLiteral("vpnpassword"), QStringLiteral("🔑"),
               hasVpnPassword ? QStringLiteral("VPN ") + text("password") : QStringLiteral("VPN"),
               showVpnPassword ? stringOf(userInfo.value(QStringLiteral("vpnpassword"))) : QStringLiteral("********"),
-              QStringLiteral("togglePassword")),
+              Action::TogglePassword),
          tile(QStringLiteral("lastlogin"), QStringLiteral("🕘"), text("lastlogin"),
               dateText(userInfo.value(QStringLiteral("last_login")))),
          tile(QStringLiteral("loginlogout"), notLogin ? QStringLiteral("🔓") : QStringLiteral("🚪"),
               notLogin ? text("moretraff_title") : text("logout"), notLogin ? text("sign_in") : text("logout"),
-              QStringLiteral("loginlogout"))});
+              Action::LoginLogout)});
 
-    out << section(text("share_app") + QStringLiteral(" & ") + text("feedback"),
-                   {tile(QStringLiteral("invite"), QStringLiteral("📤"), text("invite_friend"), text("share_app"),
-                         QStringLiteral("share")),
-                    tile(QStringLiteral("rate"), QStringLiteral("⭐"), text("ratereview"), rateStoreName(platform),
-                         QStringLiteral("rate")),
-                    tile(QStringLiteral("feedback"), QStringLiteral("💬"), text("feedback"), text("feature"),
-                         QStringLiteral("feedback")),
-                    tile(QStringLiteral("version"), QStringLiteral("📱"), text("version"),
-                         stringOf(deviceInfo.value(QStringLiteral("version"))), QStringLiteral("store"))});
+    out << section(
+        text("share_app") + QStringLiteral(" & ") + text("feedback"),
+        {tile(QStringLiteral("invite"), QStringLiteral("📤"), text("invite_friend"), text("share_app"), Action::Share),
+         tile(QStringLiteral("rate"), QStringLiteral("⭐"), text("ratereview"), rateStoreName(platform), Action::Rate),
+         tile(QStringLiteral("feedback"), QStringLiteral("💬"), text("feedback"), text("feature"), Action::Feedback),
+         tile(QStringLiteral("version"), QStringLiteral("📱"), text("version"),
+              stringOf(deviceInfo.value(QStringLiteral("version"))), Action::Store)});
 
-    if (serviceType.contains(QLatin1String("VIP"))) {
-        QVariantList tiles;
+    if (type == Account::Type::VIP || type == Account::Type::ExpiredVIP || type == Account::Type::InfinityVIP) {
+        QList<SettingsTile> tiles;
         const QJsonArray purchased = userInfo.value(QStringLiteral("purchased")).toArray();
         for (int i = 0; i < purchased.size() && i < kPurchasedShown; ++i) {
             const QJsonObject entry = purchased.at(i).toObject();
@@ -108,7 +108,7 @@ QVariantList settingsSections(const QString &serviceType, const QJsonObject &use
         const QString referValue = hasReferer ? stringOf(referer) : notLogin ? QString() : text("tap_to_input");
         out << section(text("refercode_tip"),
                        {tile(QStringLiteral("refercode"), QStringLiteral("🎟️"), text("refercode"), referValue,
-                             QStringLiteral("referCode")),
+                             Action::ReferCode),
                         tile(QStringLiteral("affiliate"), QStringLiteral("🏷️"), text("affiliate_code"),
                              notLogin ? QString() : stringOf(userInfo.value(QStringLiteral("refercode"))))});
     }
@@ -118,16 +118,19 @@ QVariantList settingsSections(const QString &serviceType, const QJsonObject &use
     if (deletable && !notLogin)
         out << section(text("delete"), {tile(QStringLiteral("delete"), QStringLiteral("🗑️"),
                                              text("delete") + QLatin1Char(' ') + text("account"),
-                                             text("delete") + QStringLiteral(" ?"), QStringLiteral("deleteAccount"))});
+                                             text("delete") + QStringLiteral(" ?"), Action::DeleteAccount)});
     return out;
 }
 
 QVariantList SettingsTiles::sections(DataModel *model, bool showVpnPassword) const
 {
+    QVariantList out;
     if (!model)
-        return {};
-    return settingsSections(model->_serviceType(), model->userInfo(), model->deviceInfo(), seams::platform(),
-                            showVpnPassword);
+        return out;
+    for (const SettingsSection &s : settingsSections(model->accountType(), model->userInfo(), model->deviceInfo(),
+                                                     seams::platform(), showVpnPassword))
+        out << QVariant::fromValue(s);
+    return out;
 }
 
 void SettingsTiles::openStorePage(DataModel *model) const

@@ -102,7 +102,8 @@ QCoro::Task<int> run(QStringList a, QString password)
 
     check(co_await ZephyxVpn::prepared(), QStringLiteral("prepared is true"));
 
-    qx::connectTunnelReactions(model.get());
+    qx::TunnelReactions reactions(model.get());
+    reactions.attach();
     e2e::Recorder recorder;
     auto subscription = ZephyxVpn::onStateChanged().listen([&](ZephyxVpnState s) {
         recorder.states << s;
@@ -204,7 +205,8 @@ QCoro::Task<int> run(QStringList a, QString password)
         co_await model->toggleVpn();
 
     subscription.cancel();
-    model.reset(); // its reactions go with it
+    reactions.detach();
+    model.reset();
     check(!linux->listening(), QStringLiteral("the last listener closes the NetworkManager client"));
     watch.scan();
     check(watch.leaks().isEmpty(),

@@ -53,41 +53,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dayText");
         QTest::addColumn<bool>("bell");
         QTest::addColumn<double>("percent");
+        QTest::addColumn<bool>("noQuota"); // the figures turn red
 
         const QString daily = l10n::text("traff_limit_daily");
         const QString thisday = l10n::text("thisday");
         QTest::newRow("no limit, no use") << 0ll << 0ll << 0ll << 0ll << "0.00"
                                           << "MB"
                                           << "0.0 MB"
-                                          << "0.0 MB " + thisday << false << 0.0;
+                                          << "0.0 MB " + thisday << false << 0.0 << false;
         QTest::newRow("no limit, some use rings") << 5 * kMB << 0ll << 0ll << 0ll << "5.00"
                                                   << "MB"
                                                   << "0.0 MB"
-                                                  << "0.0 MB " + thisday << true << 0.0;
+                                                  << "0.0 MB " + thisday << true << 0.0 << false;
         QTest::newRow("1 GB switches to GB") << kGB / 2 << kGB << 0ll << 500 * kMB << "0.50"
                                              << "GB"
                                              << "1.0 GB"
-                                             << "0.0/500 MB " + daily << false << 50.0;
+                                             << "0.0/500 MB " + daily << false << 50.0 << false;
         QTest::newRow("1 byte under 1 GB stays MB") << 0ll << kGB - 1 << 0ll << 0ll << "0.00"
                                                     << "MB"
                                                     << "1024.0 MB"
-                                                    << "0.0 MB " + thisday << false << 0.0;
+                                                    << "0.0 MB " + thisday << false << 0.0 << false;
         QTest::newRow("80 percent: no bell") << 8 * kGB << 10 * kGB << qint64(12.3 * kMB) << 500 * kMB << "8.00"
                                              << "GB"
                                              << "10.0 GB"
-                                             << "12.3/500 MB " + daily << false << 80.0;
-        QTest::newRow("just above 80 percent") << 8 * kGB + 1 << 10 * kGB << 0ll << 0ll << "8.00"
-                                               << "GB"
-                                               << "10.0 GB"
-                                               << "0.0 MB " + thisday << true << (8.0 * kGB + 1) * 100.0 / (10.0 * kGB);
+                                             << "12.3/500 MB " + daily << false << 80.0 << false;
+        QTest::newRow("just above 80 percent")
+            << 8 * kGB + 1 << 10 * kGB << 0ll << 0ll << "8.00"
+            << "GB"
+            << "10.0 GB"
+            << "0.0 MB " + thisday << true << (8.0 * kGB + 1) * 100.0 / (10.0 * kGB) << false;
         QTest::newRow("daily limit at 0.125 MB") << 0ll << 30 * kGB << 0ll << kMB / 8 << "0.00"
                                                  << "GB"
                                                  << "30.0 GB"
-                                                 << "0.0/0 MB " + daily << false << 0.0;
+                                                 << "0.0/0 MB " + daily << false << 0.0 << false;
         QTest::newRow("over the limit") << 31 * kGB << 30 * kGB << 0ll << 0ll << "31.00"
                                         << "GB"
                                         << "30.0 GB"
-                                        << "0.0 MB " + thisday << true << 31.0 * 100 / 30;
+                                        << "0.0 MB " + thisday << true << 31.0 * 100 / 30 << true;
     }
     void quotaCard()
     {
@@ -97,17 +99,17 @@ private Q_SLOTS:
         QFETCH(qint64, dayLimit);
         test::ModelFixture f;
         f.model->setUserInfo(test::ModelFixture::trafficRecord(month, monthLimit, day, dayLimit));
-        const QVariantMap card = qx::quotaCard(*f.model, 8 * 3600);
-        QTEST(card.value("used").toString(), "used");
-        QTEST(card.value("unit").toString(), "unit");
+        const QuotaCard card = qx::quotaCard(*f.model, 8 * 3600);
+        QTEST(card.used, "used");
+        QTEST(card.unit, "unit");
         QFETCH(QString, limitFigure);
-        QCOMPARE(card.value("limit").toString(), l10n::message("traff_limit_monthly", {limitFigure}));
-        QTEST(card.value("day").toString(), "dayText");
-        QTEST(card.value("bell").toBool(), "bell");
+        QCOMPARE(card.limit, l10n::message("traff_limit_monthly", {limitFigure}));
+        QTEST(card.day, "dayText");
+        QTEST(card.bell, "bell");
         QFETCH(double, percent);
-        QVERIFY2(qAbs(card.value("percent").toDouble() - percent) < 1e-9, qPrintable(card.value("percent").toString()));
-        QCOMPARE(card.value("resetText").toString(), l10n::text("reset_time") + " 08:00");
-        QCOMPARE(card.value("noQuota").toBool(), f.model->noQuotaTraffic());
+        QVERIFY2(qAbs(card.percent - percent) < 1e-9, qPrintable(QString::number(card.percent)));
+        QCOMPARE(card.resetText, l10n::text("reset_time") + " 08:00");
+        QTEST(card.noQuota, "noQuota");
     }
 
     void resetHour_data()

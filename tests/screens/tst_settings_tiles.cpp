@@ -13,25 +13,31 @@ using namespace qx;
 namespace {
 QJsonObject json(const char *text) { return QJsonDocument::fromJson(text).object(); }
 
-QStringList headers(const QVariantList &sections)
+QStringList headers(const QList<SettingsSection> &sections)
 {
     QStringList out;
-    for (const QVariant &s : sections)
-        out << s.toMap().value(QStringLiteral("header")).toString();
+    for (const SettingsSection &s : sections)
+        out << s.header;
     return out;
 }
 
+// The account type whose text form is `text`.
+Account::Type typeNamed(const QString &text)
+{
+    for (auto t : {Account::Type::NotLogin, Account::Type::FreeUser, Account::Type::VIP, Account::Type::ExpiredVIP,
+                   Account::Type::InfinityVIP})
+        if (Account::text(t) == text)
+            return t;
+    qFatal("no account type %s", qPrintable(text));
+}
+
 // "key=title|value" for every tile, in order.
-QStringList tiles(const QVariantList &sections)
+QStringList tiles(const QList<SettingsSection> &sections)
 {
     QStringList out;
-    for (const QVariant &s : sections)
-        for (const QVariant &t : s.toMap().value(QStringLiteral("tiles")).toList()) {
-            const QVariantMap m = t.toMap();
-            out << m.value(QStringLiteral("key")).toString() + QLatin1Char('=')
-                       + m.value(QStringLiteral("title")).toString() + QLatin1Char('|')
-                       + m.value(QStringLiteral("value")).toString();
-        }
+    for (const SettingsSection &s : sections)
+        for (const SettingsTile &t : s.tiles)
+            out << t.key + QLatin1Char('=') + t.title + QLatin1Char('|') + t.value;
     return out;
 }
 } // namespace
@@ -98,8 +104,8 @@ private Q_SLOTS:
         QFETCH(QStringList, expectedHeaders);
         QFETCH(QStringList, expectedTiles);
 
-        const QVariantList s =
-            settingsSections(type, json(user.constData()), json(R"({"version":"2.1.0"})"), platform, showPassword);
+        const QList<SettingsSection> s = settingsSections(typeNamed(type), json(user.constData()),
+                                                          json(R"({"version":"2.1.0"})"), platform, showPassword);
         QCOMPARE(headers(s), expectedHeaders);
         const QStringList all = tiles(s);
         for (const QString &t : expectedTiles)
