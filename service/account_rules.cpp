@@ -41,4 +41,12 @@ Reply pinRefusal(bool wrong)
                                    : QStringLiteral("The PIN has expired or was never sent. Ask for a new one."));
 }
 
+Reply throttled(qint64 secs)
+{
+    return Reply::json(
+        429, {{QStringLiteral("detail"),
+               QStringLiteral("Request was throttled. Expected available in %1 seconds.").arg(qMax<qint64>(secs, 1))},
+              {QStringLiteral("code"), QStringLiteral("throttled")}});
+}
+
 } // namespace qx::service::rules

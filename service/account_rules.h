@@ -13,10 +13,23 @@ constexpr int kMinPasswordLength = 8;
 constexpr int kMaxPasswordLength = 128;
 constexpr int kMaxEmailLength = 254;
 
+// Guessing limits, per e-mail address (and, for PINs, per purpose).
+constexpr qint64 kMinute = 60;
+constexpr int kMaxPinGuesses = 5;                    // wrong PINs before a lockout
+constexpr qint64 kPinGuessWindowSecs = 15 * kMinute; // over which they count
+constexpr qint64 kPinLockoutSecs = 15 * kMinute;     // every guess refused meanwhile
+constexpr int kMaxPinMails = 5;                      // PINs mailed
+constexpr qint64 kPinMailWindowSecs = 60 * kMinute;  // per this window
+constexpr int kMaxFailedSignIns = 10;
+constexpr qint64 kSignInWindowSecs = 15 * kMinute;
+constexpr qint64 kSignInLockoutSecs = 15 * kMinute;
+
 std::optional<Reply> checkEmail(const QString &email, const QString &field = QStringLiteral("email"));
 std::optional<Reply> checkNewPassword(const QString &password, const QString &field);
 std::optional<Reply> required(const QString &value, const QString &field);
 // Refusal for a PIN that did not match.
 Reply pinRefusal(bool wrong);
+// 429 for a caller that must wait `secs` seconds.
+Reply throttled(qint64 secs);
 
 } // namespace qx::service::rules

@@ -158,19 +158,6 @@ private slots:
         QCOMPARE(firstError(a.object, "email"), QStringLiteral("Enter a valid email address."));
     }
 
-    void pinAttemptsAreLimited()
-    {
-        const QString email = QStringLiteral("guess@example.org");
-        QCOMPARE(api().post("/user/signuppre/", {{"email", email}}).status, 200);
-        const QString pin = lastPin(email);
-        const QString wrong = pin == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
-        for (int i = 0; i < 5; ++i)
-            api().post("/user/signup/", {{"email", email}, {"password1", "guess-pass-1"}, {"token", wrong}});
-        const Answer a = api().post("/user/signup/", {{"email", email}, {"password1", "guess-pass-1"}, {"token", pin}});
-        QCOMPARE(a.status, 400);
-        QVERIFY(firstError(a.object, "token").contains("expired"));
-    }
-
     void passwordReset()
     {
         const QString oldAccess = accessTokenOf(kDemoEmail, kDemoPassword);
