@@ -10,7 +10,6 @@ namespace qx::service {
 
 namespace {
 using M = QHttpServerRequest::Method;
-constexpr qint64 kMaxControlBody = 1024 * 1024;
 constexpr double kMaxClockAdvanceSecs = 100.0 * 365 * 24 * 3600; // a century
 const QString kAccounts = QStringLiteral("/control/accounts/");
 
@@ -50,7 +49,7 @@ Outcome Control::handle(const QHttpServerRequest &request)
     if (!sameSecret(request.value("X-Control-Token"), m_token))
         return {Reply::detail(401, QStringLiteral("X-Control-Token is missing or wrong.")), 0, false};
     const QByteArray raw = request.body();
-    if (raw.size() > kMaxControlBody)
+    if (raw.size() > kMaxBody)
         return {Reply::detail(413, QStringLiteral("Request body too large.")), 0, false};
     QJsonObject body;
     if (!raw.trimmed().isEmpty()) {
