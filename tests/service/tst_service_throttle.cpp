@@ -46,12 +46,11 @@ class TestServiceThrottle : public ServiceTest {
         return api().post(f.usePath, body, f.bearer);
     }
     static QString wrongPin(const QString &pin) { return pin == QLatin1String("000000") ? "111111" : "000000"; }
-    static void verifyThrottled(const Answer &a)
+    // A 429 in the service's plain {"detail", "code"} shape.
+    static bool throttled(const Answer &a)
     {
-        QCOMPARE(a.status, 429);
-        QVERIFY(!a.sealed);
-        QCOMPARE(a.object["code"].toString(), QStringLiteral("throttled"));
-        QVERIFY(a.object["detail"].toString().contains(QLatin1String("seconds")));
+        return a.status == 429 && !a.sealed && a.object["code"].toString() == QLatin1String("throttled")
+               && a.object["detail"].toString().contains(QLatin1String("seconds"));
     }
 
 private slots:
@@ -85,12 +84,12 @@ private slots:
         QCOMPARE(askPin(flow, email), 200);
         for (int i = 0; i < 2; ++i)
             QCOMPARE(usePin(flow, wrongPin(lastPin(email))).status, 400);
-        verifyThrottled(usePin(flow, lastPin(email)));
+        QVERIFY(throttled(usePin(flow, lastPin(email))));
         // Nor does it during the lockout.
         QCOMPARE(askPin(flow, email), 200);
-        verifyThrottled(usePin(flow, lastPin(email)));
+        QVERIFY(throttled(usePin(flow, lastPin(email))));
         advanceClock(kQuarterHour - 60);
-        verifyThrottled(usePin(flow, lastPin(email)));
+        QVERIFY(throttled(usePin(flow, lastPin(email))));
 
         advanceClock(60);
         QCOMPARE(askPin(flow, email), 200);
@@ -105,7 +104,7 @@ private slots:
         QCOMPARE(askPin(reset, "old@example.org"), 200);
         for (int i = 0; i < kPinGuesses; ++i)
             QCOMPARE(usePin(reset, wrongPin(lastPin("old@example.org"))).status, 400);
-        verifyThrottled(usePin(reset, lastPin("old@example.org")));
+        QVERIFY(throttled(usePin(reset, lastPin("old@example.org"))));
 
         const PinFlow deletion = flowFor("delete", "old@example.org");
         QCOMPARE(askPin(deletion, "old@example.org"), 200);
@@ -121,12 +120,12 @@ private slots:
         const PinFlow signup = flowFor("signup", email);
         for (int i = 0; i < kPinMails; ++i)
             QCOMPARE(askPin(signup, email), 200);
-        verifyThrottled(api().post(signup.askPath, {{"email", email}}));
+        QVERIFY(throttled(api().post(signup.askPath, {{"email", email}})));
         QCOMPARE(svc().control("GET", "/control/outbox").object()["mails"].toArray().size(), kPinMails);
         // Another address is not held up; the same one is after an hour.
         QCOMPARE(askPin(signup, QStringLiteral("other@example.org")), 200);
         advanceClock(kHour - 60);
-        verifyThrottled(api().post(signup.askPath, {{"email", email.toUpper()}}));
+        QVERIFY(throttled(api().post(signup.askPath, {{"email", email.toUpper()}})));
         advanceClock(60);
         QCOMPARE(askPin(signup, email), 200);
         QCOMPARE(usePin(signup, lastPin(email)).status, 201);
@@ -144,10 +143,10 @@ private slots:
         QFETCH(QString, email);
         for (int i = 0; i < kSignInFailures; ++i)
             QCOMPARE(api().signIn(email, "wrong-pass-1").status, 400);
-        verifyThrottled(api().signIn(email, kDemoPassword));
+        QVERIFY(throttled(api().signIn(email, kDemoPassword)));
         QCOMPARE(api().signIn(QStringLiteral("free@quarnix.example"), kDemoPassword).status, 200);
         advanceClock(kQuarterHour - 60);
-        verifyThrottled(api().signIn(email, kDemoPassword));
+        QVERIFY(throttled(api().signIn(email, kDemoPassword)));
         advanceClock(60);
         QCOMPARE(api().signIn(email, kDemoPassword).status, email == kDemoEmail ? 200 : 400);
     }
