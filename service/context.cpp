@@ -116,11 +116,14 @@ void Context::mailPin(const QString &to, const QString &purpose, const QString &
     QString error;
     if (!writePrivateFile(file, text.toUtf8(), &error))
         serviceLog(QStringLiteral("outbox: %1").arg(error));
-    store.addMail({{QStringLiteral("to"), to},
-                   {QStringLiteral("subject"), subject},
-                   {QStringLiteral("pin"), pin},
-                   {QStringLiteral("time"), now.toString(Qt::ISODate)},
-                   {QStringLiteral("file"), file}});
+    const QStringList dropped = store.addMail({{QStringLiteral("to"), to},
+                                               {QStringLiteral("subject"), subject},
+                                               {QStringLiteral("pin"), pin},
+                                               {QStringLiteral("time"), now.toString(Qt::ISODate)},
+                                               {QStringLiteral("file"), file}});
+    // The outbox keeps the newest mails only, on disk as in the listing.
+    for (const QString &old : dropped)
+        QFile::remove(old);
     // The PIN stays in the file; the log names only where it went.
     serviceLog(QStringLiteral("mail to %1: \"%2\" written to %3").arg(to, subject, file));
 }

@@ -99,7 +99,18 @@ int main(int argc, char **argv)
         return fail(error);
     const QString tokenFile = dir.absoluteFilePath(QStringLiteral("control-token"));
     QByteArray controlToken;
-    if (options.controlToken) {
+    if (!options.controlTokenFile.isEmpty()) {
+        const auto token = readSecretFile(options.controlTokenFile, &error);
+        if (!token)
+            return fail(error);
+        if (token->size() < kMinControlTokenLength)
+            return fail(QStringLiteral("%1: the control token must have at least %2 characters")
+                            .arg(options.controlTokenFile)
+                            .arg(kMinControlTokenLength));
+        controlToken = *token;
+        if (!writePrivateFile(tokenFile, controlToken + '\n', &error))
+            return fail(error);
+    } else if (options.controlToken) {
         controlToken = options.controlToken->toUtf8();
         if (!writePrivateFile(tokenFile, controlToken + '\n', &error))
             return fail(error);

@@ -70,8 +70,8 @@ QString Options::usage()
     return QStringLiteral("Usage: quarnix-service [--listen HOST:PORT] [--control HOST:PORT] [--data-dir DIR]\n"
                           "                       [--settings FILE] [--demo] [--access-lifetime SECONDS]\n"
                           "                       [--refresh-lifetime SECONDS] [--control-token TOKEN]\n"
-                          "                       [--max-connections N] [--header-timeout SECONDS]\n"
-                          "                       [--idle-timeout SECONDS]\n");
+                          "                       [--control-token-file FILE] [--max-connections N]\n"
+                          "                       [--header-timeout SECONDS] [--idle-timeout SECONDS]\n");
 }
 
 std::optional<Options> Options::parse(const QStringList &arguments, QString *error)
@@ -87,8 +87,9 @@ std::optional<Options> Options::parse(const QStringList &arguments, QString *err
             QStringLiteral("--listen"),          QStringLiteral("--control"),
             QStringLiteral("--data-dir"),        QStringLiteral("--settings"),
             QStringLiteral("--access-lifetime"), QStringLiteral("--refresh-lifetime"),
-            QStringLiteral("--control-token"),   QStringLiteral("--max-connections"),
-            QStringLiteral("--header-timeout"),  QStringLiteral("--idle-timeout")};
+            QStringLiteral("--control-token"),   QStringLiteral("--control-token-file"),
+            QStringLiteral("--max-connections"), QStringLiteral("--header-timeout"),
+            QStringLiteral("--idle-timeout")};
         if (!withValue.contains(arg)) {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;
@@ -117,7 +118,9 @@ std::optional<Options> Options::parse(const QStringList &arguments, QString *err
                 return std::nullopt;
             }
             o.controlToken = value;
-        } else {
+        } else if (arg == QLatin1String("--control-token-file"))
+            o.controlTokenFile = value;
+        else {
             qint64 n = 0;
             const bool connections = arg == QLatin1String("--max-connections");
             ok = parseCount(value, connections ? kMaxConnectionsCap : kMaxTimeoutSecs, &n, error);
@@ -130,6 +133,10 @@ std::optional<Options> Options::parse(const QStringList &arguments, QString *err
         }
         if (!ok)
             return std::nullopt;
+    }
+    if (o.controlToken && !o.controlTokenFile.isEmpty()) {
+        *error = QStringLiteral("--control-token and --control-token-file exclude each other");
+        return std::nullopt;
     }
     if (o.dataDir.isEmpty())
         o.dataDir =

@@ -28,6 +28,7 @@ struct Options {
     qint64 accessLifetime = kDefaultAccessLifetime;
     qint64 refreshLifetime = kDefaultRefreshLifetime;
     std::optional<QString> controlToken;
+    QString controlTokenFile; // read the control token from here
     // Connection cap and timeouts of both listeners (the body limit is each
     // listener's own).
     ConnectionLimits connectionLimits;
