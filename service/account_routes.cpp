@@ -23,12 +23,6 @@ QString emailOf(const ApiCall &call)
     return fromBody.isEmpty() ? call.queryValue(QStringLiteral("email")).trimmed() : fromBody;
 }
 
-// The throttles' key of an address and what it is used for.
-QString throttleKey(const QString &email, const QString &purpose = {})
-{
-    return email.toLower() + QLatin1Char('\n') + purpose;
-}
-
 Reply nonField(const QString &message)
 {
     return Reply::json(400, {{QStringLiteral("non_field_errors"), QJsonArray{message}}});
@@ -58,7 +52,7 @@ Reply signIn(Context &ctx, ApiCall &call)
         return *r;
     // Unknown addresses count too, so that a lockout tells nothing about
     // which accounts exist.
-    const QString key = throttleKey(email);
+    const QString key = rules::throttleKey(email);
     const qint64 now = ctx.clock.nowSecs();
     if (const qint64 wait = ctx.signIns.blockedFor(key, now))
         return rules::throttled(wait);
@@ -76,7 +70,7 @@ Reply signIn(Context &ctx, ApiCall &call)
 
 Reply sendPin(Context &ctx, const QString &email, const QString &purpose)
 {
-    const QString key = throttleKey(email, purpose);
+    const QString key = rules::throttleKey(email, purpose);
     const qint64 now = ctx.clock.nowSecs();
     if (const qint64 wait = ctx.pinMails.blockedFor(key, now))
         return rules::throttled(wait);
@@ -87,25 +81,6 @@ Reply sendPin(Context &ctx, const QString &email, const QString &purpose)
         return pin;
     }());
     return Reply::json(200, {{QStringLiteral("detail"), QStringLiteral("A PIN was sent to %1.").arg(email)}});
-}
-
-// Checks a PIN guess. Wrong guesses count per address and purpose across
-// every PIN mailed, so asking for a new PIN does not buy new tries; once
-// locked, every guess is refused until the lockout ends, right or not.
-std::optional<Reply> guessPin(Context &ctx, const QString &email, const QString &purpose, const QString &pin)
-{
-    const QString key = throttleKey(email, purpose);
-    const qint64 now = ctx.clock.nowSecs();
-    if (const qint64 wait = ctx.pinGuesses.blockedFor(key, now))
-        return rules::throttled(wait);
-    const PinCheck check = ctx.store.checkPin(email, purpose, pin, now);
-    if (check == PinCheck::Ok) {
-        ctx.pinGuesses.forgive(key);
-        return std::nullopt;
-    }
-    if (check == PinCheck::Wrong)
-        ctx.pinGuesses.record(key, now);
-    return rules::pinRefusal(check == PinCheck::Wrong);
 }
 
 Reply signupPin(Context &ctx, ApiCall &call)
@@ -133,7 +108,7 @@ Reply signUp(Context &ctx, ApiCall &call)
     if (ctx.store.userByEmail(email))
         return Reply::fieldError(QStringLiteral("email"),
                                  QStringLiteral("A user with that email address already exists."));
-    if (auto r = guessPin(ctx, email, kSignup, pin))
+    if (auto r = rules::guessPin(ctx, email, kSignup, pin))
         return *r;
     const std::optional<User> user = ctx.store.createUser(email, hashPassword(password));
     if (!user)
@@ -171,7 +146,7 @@ Reply resetPassword(Context &ctx, ApiCall &call)
     if (!user)
         return Reply::fieldError(QStringLiteral("email"),
                                  QStringLiteral("There is no account with this e-mail address."));
-    if (auto r = guessPin(ctx, email, kReset, pin))
+    if (auto r = rules::guessPin(ctx, email, kReset, pin))
         return *r;
     user->passwordHash = hashPassword(password);
     ++user->tokenVersion; // every session signs in again
@@ -223,7 +198,7 @@ Reply deleteAccount(Context &ctx, ApiCall &call)
         return *r;
     if (auto r = rules::required(pin, QStringLiteral("token")))
         return *r;
-    if (auto r = guessPin(ctx, call.user->email, kDelete, pin))
+    if (auto r = rules::guessPin(ctx, call.user->email, kDelete, pin))
         return *r;
     ctx.store.deleteUser(call.user->id);
     return Reply::json(200, {{QStringLiteral("detail"), QStringLiteral("Account deleted.")}});

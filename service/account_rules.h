@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace qx::service {
+class Context;
+}
+
 // Checks shared by the account routes; each answers the refusal, or nothing.
 namespace qx::service::rules {
 
@@ -31,5 +35,12 @@ std::optional<Reply> required(const QString &value, const QString &field);
 Reply pinRefusal(bool wrong);
 // 429 for a caller that must wait `secs` seconds.
 Reply throttled(qint64 secs);
+
+// The throttles' key of an address and what it is used for.
+QString throttleKey(const QString &email, const QString &purpose = {});
+// Checks a PIN guess for `email` and `purpose`: nothing when it is right,
+// else the refusal. After too many wrong guesses every guess is refused for
+// a while, right or not.
+std::optional<Reply> guessPin(Context &ctx, const QString &email, const QString &purpose, const QString &pin);
 
 } // namespace qx::service::rules
