@@ -50,20 +50,34 @@ Reply signIn(Context &ctx, ApiCall &call)
         return *r;
     if (auto r = rules::required(password, QStringLiteral("password")))
         return *r;
+    // Unknown addresses count too, so that a lockout tells nothing about
+    // which accounts exist.
+    const QString key = rules::throttleKey(email);
+    const qint64 now = ctx.clock.nowSecs();
+    if (const qint64 wait = ctx.signIns.blockedFor(key, now))
+        return rules::throttled(wait);
     const std::optional<User> user = ctx.store.userByEmail(email);
     // Hash even for an unknown address, so the timing tells nothing.
     static const QString unknownHash = hashPassword(QStringLiteral("no account"));
     const bool ok = checkPassword(password, user ? user->passwordHash : unknownHash);
-    if (!user || !ok)
+    if (!user || !ok) {
+        ctx.signIns.record(key, now);
         return nonField(QStringLiteral("Unable to log in with provided credentials."));
+    }
+    ctx.signIns.forgive(key);
     return signedIn(ctx, call, *user);
 }
 
 Reply sendPin(Context &ctx, const QString &email, const QString &purpose)
 {
+    const QString key = rules::throttleKey(email, purpose);
+    const qint64 now = ctx.clock.nowSecs();
+    if (const qint64 wait = ctx.pinMails.blockedFor(key, now))
+        return rules::throttled(wait);
+    ctx.pinMails.record(key, now);
     ctx.mailPin(email, purpose, [&] {
         const QString pin = randomDigits(rules::kPinLength);
-        ctx.store.putPin(email, purpose, pin, QDateTime::currentSecsSinceEpoch() + rules::kPinLifetimeSecs);
+        ctx.store.putPin(email, purpose, pin, now + rules::kPinLifetimeSecs);
         return pin;
     }());
     return Reply::json(200, {{QStringLiteral("detail"), QStringLiteral("A PIN was sent to %1.").arg(email)}});
@@ -94,9 +108,8 @@ Reply signUp(Context &ctx, ApiCall &call)
     if (ctx.store.userByEmail(email))
         return Reply::fieldError(QStringLiteral("email"),
                                  QStringLiteral("A user with that email address already exists."));
-    const PinCheck check = ctx.store.checkPin(email, kSignup, pin, QDateTime::currentSecsSinceEpoch());
-    if (check != PinCheck::Ok)
-        return rules::pinRefusal(check == PinCheck::Wrong);
+    if (auto r = rules::guessPin(ctx, email, kSignup, pin))
+        return *r;
     const std::optional<User> user = ctx.store.createUser(email, hashPassword(password));
     if (!user)
         return Reply::detail(500, QStringLiteral("Server Error"));
@@ -133,9 +146,8 @@ Reply resetPassword(Context &ctx, ApiCall &call)
     if (!user)
         return Reply::fieldError(QStringLiteral("email"),
                                  QStringLiteral("There is no account with this e-mail address."));
-    const PinCheck check = ctx.store.checkPin(email, kReset, pin, QDateTime::currentSecsSinceEpoch());
-    if (check != PinCheck::Ok)
-        return rules::pinRefusal(check == PinCheck::Wrong);
+    if (auto r = rules::guessPin(ctx, email, kReset, pin))
+        return *r;
     user->passwordHash = hashPassword(password);
     ++user->tokenVersion; // every session signs in again
     ctx.store.saveUser(*user);
@@ -186,9 +198,8 @@ Reply deleteAccount(Context &ctx, ApiCall &call)
         return *r;
     if (auto r = rules::required(pin, QStringLiteral("token")))
         return *r;
-    const PinCheck check = ctx.store.checkPin(call.user->email, kDelete, pin, QDateTime::currentSecsSinceEpoch());
-    if (check != PinCheck::Ok)
-        return rules::pinRefusal(check == PinCheck::Wrong);
+    if (auto r = rules::guessPin(ctx, call.user->email, kDelete, pin))
+        return *r;
     ctx.store.deleteUser(call.user->id);
     return Reply::json(200, {{QStringLiteral("detail"), QStringLiteral("Account deleted.")}});
 }

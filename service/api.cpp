@@ -39,6 +39,12 @@ Reply unauthorized(const QString &detail, bool badToken)
     return Reply::json(401, body);
 }
 
+Reply unopenable()
+{
+    return Reply::json(
+        400, {{QStringLiteral("non_field_errors"), QJsonArray{QStringLiteral("The sealed body cannot be opened.")}}});
+}
+
 QString bearerOf(const QHttpServerRequest &request)
 {
     const QByteArray header = request.value("Authorization");
@@ -169,25 +175,22 @@ Reply Api::run(const Route &route, const QHttpServerRequest &request, ApiCall &c
                 refusal = Reply::json(400, {{QStringLiteral("non_field_errors"),
                                              QJsonArray{QStringLiteral("The request body must be sealed.")}}});
             } else {
+                // One answer for every envelope that cannot be opened: telling a
+                // bad MAC from bad padding or bad Base64 would let a client probe
+                // the cipher text a byte at a time.
                 try {
                     const Envelope::Opened opened = m_context.envelope.open(object);
-                    if (opened.macMismatch) {
-                        envelopeState = QStringLiteral("tampered");
-                        refused = true;
-                        refusal = Reply::json(
-                            400, {{QStringLiteral("non_field_errors"),
-                                   QJsonArray{QStringLiteral("The sealed body failed its integrity check.")}}});
-                    } else {
-                        envelopeState = QStringLiteral("sealed");
+                    envelopeState = opened.macMismatch ? QStringLiteral("tampered") : QStringLiteral("sealed");
+                    if (!opened.macMismatch) {
                         call.body = opened.object;
                         recorded = opened.object;
                     }
-                } catch (const EnvelopeError &e) {
+                } catch (const EnvelopeError &) {
                     envelopeState = QStringLiteral("unreadable");
+                }
+                if (envelopeState != QLatin1String("sealed")) {
                     refused = true;
-                    refusal = Reply::json(400, {{QStringLiteral("non_field_errors"),
-                                                 QJsonArray{QStringLiteral("The sealed body cannot be opened: %1.")
-                                                                .arg(QString::fromLatin1(e.what()))}}});
+                    refusal = unopenable();
                 }
             }
         } else {

@@ -1,9 +1,11 @@
 #include "context.h"
 
+#include "account_rules.h"
 #include "secrets.h"
 #include "service_log.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace qx::service {
 
@@ -31,6 +33,9 @@ Context::Context(Options o, Envelope env, QByteArray signingKey)
     : options(std::move(o))
     , envelope(std::move(env))
     , signer(std::move(signingKey))
+    , pinGuesses({rules::kMaxPinGuesses, rules::kPinGuessWindowSecs, rules::kPinLockoutSecs})
+    , pinMails({rules::kMaxPinMails, rules::kPinMailWindowSecs, 0})
+    , signIns({rules::kMaxFailedSignIns, rules::kSignInWindowSecs, rules::kSignInLockoutSecs})
 {
 }
 
@@ -45,6 +50,10 @@ bool Context::reset()
 {
     recorder.clear();
     faults.clear();
+    clock.reset();
+    pinGuesses.clear();
+    pinMails.clear();
+    signIns.clear();
     const bool ok = store.reset();
     QDir outbox(QDir(options.dataDir).filePath(kOutbox));
     for (const QString &f : outbox.entryList(QDir::Files))
@@ -61,7 +70,7 @@ void Context::seedDemoIfEmpty()
 
 QString Context::accessToken(const User &user, bool expired) const
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = clock.nowSecs();
     return signer.issue({{QStringLiteral("token_type"), QStringLiteral("access")},
                          {QStringLiteral("user_id"), user.id},
                          {QStringLiteral("ver"), user.tokenVersion},
@@ -72,7 +81,7 @@ QString Context::accessToken(const User &user, bool expired) const
 
 QJsonObject Context::issueTokens(const User &user, bool expired) const
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = clock.nowSecs();
     const QString refresh = signer.issue({{QStringLiteral("token_type"), QStringLiteral("refresh")},
                                           {QStringLiteral("user_id"), user.id},
                                           {QStringLiteral("ver"), user.tokenVersion},
@@ -84,7 +93,7 @@ QJsonObject Context::issueTokens(const User &user, bool expired) const
 
 std::optional<User> Context::tokenUser(const QString &token, const QString &type)
 {
-    const auto claims = signer.verify(token, type, QDateTime::currentSecsSinceEpoch());
+    const auto claims = signer.verify(token, type, clock.nowSecs());
     if (!claims)
         return std::nullopt;
     std::optional<User> user = store.userById(claims->value(QStringLiteral("user_id")).toInteger());
@@ -96,7 +105,7 @@ std::optional<User> Context::tokenUser(const QString &token, const QString &type
 
 void Context::mailPin(const QString &to, const QString &purpose, const QString &pin)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = clock.now();
     const QString subject = subjectFor(purpose);
     const QString file = QDir(options.dataDir)
                              .filePath(kOutbox + QLatin1Char('/') + now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))
@@ -107,11 +116,14 @@ void Context::mailPin(const QString &to, const QString &purpose, const QString &
     QString error;
     if (!writePrivateFile(file, text.toUtf8(), &error))
         serviceLog(QStringLiteral("outbox: %1").arg(error));
-    store.addMail({{QStringLiteral("to"), to},
-                   {QStringLiteral("subject"), subject},
-                   {QStringLiteral("pin"), pin},
-                   {QStringLiteral("time"), now.toString(Qt::ISODate)},
-                   {QStringLiteral("file"), file}});
+    const QStringList dropped = store.addMail({{QStringLiteral("to"), to},
+                                               {QStringLiteral("subject"), subject},
+                                               {QStringLiteral("pin"), pin},
+                                               {QStringLiteral("time"), now.toString(Qt::ISODate)},
+                                               {QStringLiteral("file"), file}});
+    // The outbox keeps the newest mails only, on disk as in the listing.
+    for (const QString &old : dropped)
+        QFile::remove(old);
     // The PIN stays in the file; the log names only where it went.
     serviceLog(QStringLiteral("mail to %1: \"%2\" written to %3").arg(to, subject, file));
 }

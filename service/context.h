@@ -1,9 +1,11 @@
 #pragma once
 
+#include "clock.h"
 #include "faults.h"
 #include "options.h"
 #include "recorder.h"
 #include "store.h"
+#include "throttle.h"
 #include "tokens.h"
 
 #include "model/envelope.h"
@@ -27,7 +29,8 @@ public:
     Context(Options options, Envelope envelope, QByteArray signingKey);
 
     bool open(QString *error);
-    // Wipes the database, the log and the faults; seeds the demo data when
+    // Wipes the database, the log, the faults, the throttles and the clock's
+    // offset; seeds the demo data when
     // started with --demo.
     bool reset();
     // The demo account, node groups and traffic, when the database is empty.
@@ -59,6 +62,12 @@ public:
     TokenSigner signer;
     Recorder recorder;
     Faults faults;
+    Clock clock;
+    // Wrong PINs and PIN mails per address and purpose, failed sign-ins per
+    // address.
+    Throttle pinGuesses;
+    Throttle pinMails;
+    Throttle signIns;
 
 private:
     void seedDemo();

@@ -10,7 +10,7 @@ namespace qx::service {
 
 namespace {
 using M = QHttpServerRequest::Method;
-constexpr qint64 kMaxControlBody = 1024 * 1024;
+constexpr double kMaxClockAdvanceSecs = 100.0 * 365 * 24 * 3600; // a century
 const QString kAccounts = QStringLiteral("/control/accounts/");
 
 Reply ok(const QJsonObject &members = {})
@@ -49,7 +49,7 @@ Outcome Control::handle(const QHttpServerRequest &request)
     if (!sameSecret(request.value("X-Control-Token"), m_token))
         return {Reply::detail(401, QStringLiteral("X-Control-Token is missing or wrong.")), 0, false};
     const QByteArray raw = request.body();
-    if (raw.size() > kMaxControlBody)
+    if (raw.size() > kMaxBody)
         return {Reply::detail(413, QStringLiteral("Request body too large.")), 0, false};
     QJsonObject body;
     if (!raw.trimmed().isEmpty()) {
@@ -110,6 +110,16 @@ Reply Control::route(M method, const QString &path, const QJsonObject &body)
             ctx.faults.clear();
             return ok();
         }
+    } else if (path == QLatin1String("/control/clock")) {
+        if (method == M::Post) {
+            const QJsonValue secs = body.value(QStringLiteral("advance_secs"));
+            if (!secs.isDouble() || secs.toDouble() < 0 || secs.toDouble() > kMaxClockAdvanceSecs)
+                return badRequest(QStringLiteral("advance_secs must be a number of seconds, not negative"));
+            ctx.clock.advance(qint64(secs.toDouble()));
+        }
+        if (method == M::Post || method == M::Get)
+            return ok({{QStringLiteral("offset_secs"), ctx.clock.offsetSecs()},
+                       {QStringLiteral("now"), ctx.clock.now().toString(Qt::ISODate)}});
     } else if (path == QLatin1String("/control/reset") && method == M::Post) {
         return ctx.reset() ? ok() : Reply::detail(500, QStringLiteral("The reset failed."));
     } else {

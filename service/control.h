@@ -12,6 +12,8 @@ namespace qx::service {
 // traffic, injected faults and a reset.
 class Control {
 public:
+    static constexpr qint64 kMaxBody = 1024 * 1024;
+
     Control(Context &context, QByteArray token)
         : m_context(context)
         , m_token(std::move(token))

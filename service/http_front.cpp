@@ -52,10 +52,13 @@ QByteArray HttpFront::reasonPhrase(int status)
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
     case 426: return "Upgrade Required";
     case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
     default: return "Status";
@@ -68,18 +71,35 @@ HttpFront::HttpFront(Handler handler, QObject *parent)
 {
 }
 
-namespace {
-void writeReply(QTcpSocket *socket, const Reply &reply, bool head)
+QByteArray httpResponse(const Reply &reply, bool head, bool close)
 {
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + HttpFront::reasonPhrase(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (close)
+        out += "Connection: close\r\n";
     out += "Cache-Control: no-store\r\n\r\n";
     if (!head)
         out += reply.body;
-    socket->write(out);
+    return out;
 }
+
+quint16 HttpFront::listenGuarded(const QHostAddress &address, quint16 port, const ConnectionLimits &limits,
+                                 const std::optional<QSslConfiguration> &tls)
+{
+    auto *server = new GuardedServer(limits, tls, this);
+    if (!server->listen(address, port)) {
+        serviceLog(QStringLiteral("cannot listen: %1").arg(server->errorString()));
+        delete server;
+        return 0;
+    }
+    bind(server);
+    return server->serverPort();
+}
+
+namespace {
+void writeReply(QTcpSocket *socket, const Reply &reply, bool head) { socket->write(httpResponse(reply, head, false)); }
 } // namespace
 
 bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connection_guard.h"
+
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHttpServerRequest>
@@ -34,6 +36,10 @@ struct Outcome {
     bool drop = false;
 };
 
+// The bytes of a whole answer; without the body for HEAD, and telling the
+// client that the connection closes after it when `close`.
+QByteArray httpResponse(const Reply &reply, bool head, bool close);
+
 // An HTTP(S) listener that hands every request to one function and writes
 // its outcome, now or later.
 class HttpFront : public QAbstractHttpServer {
@@ -43,6 +49,11 @@ public:
     explicit HttpFront(Handler handler, QObject *parent = nullptr);
 
     static QByteArray reasonPhrase(int status);
+
+    // Listens on `address` behind a GuardedServer; TLS when `tls` is given.
+    // Returns the port, 0 on failure.
+    quint16 listenGuarded(const QHostAddress &address, quint16 port, const ConnectionLimits &limits,
+                          const std::optional<QSslConfiguration> &tls = std::nullopt);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

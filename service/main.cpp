@@ -99,7 +99,18 @@ int main(int argc, char **argv)
         return fail(error);
     const QString tokenFile = dir.absoluteFilePath(QStringLiteral("control-token"));
     QByteArray controlToken;
-    if (options.controlToken) {
+    if (!options.controlTokenFile.isEmpty()) {
+        const auto token = readSecretFile(options.controlTokenFile, &error);
+        if (!token)
+            return fail(error);
+        if (token->size() < kMinControlTokenLength)
+            return fail(QStringLiteral("%1: the control token must have at least %2 characters")
+                            .arg(options.controlTokenFile)
+                            .arg(kMinControlTokenLength));
+        controlToken = *token;
+        if (!writePrivateFile(tokenFile, controlToken + '\n', &error))
+            return fail(error);
+    } else if (options.controlToken) {
         controlToken = options.controlToken->toUtf8();
         if (!writePrivateFile(tokenFile, controlToken + '\n', &error))
             return fail(error);
@@ -124,14 +135,17 @@ int main(int argc, char **argv)
     ssl.setLocalCertificate(tls->certificate);
     ssl.setPrivateKey(tls->key);
     ssl.setProtocol(QSsl::TlsV1_2OrLater);
-    apiFront.sslSetup(ssl);
-    const quint16 apiPort = apiFront.listen(options.listenHost, options.listenPort);
+    ConnectionLimits apiLimits = options.connectionLimits;
+    apiLimits.maxBodyBytes = kMaxBodyBytes;
+    const quint16 apiPort = apiFront.listenGuarded(options.listenHost, options.listenPort, apiLimits, ssl);
     if (apiPort == 0)
         return fail(QStringLiteral("cannot listen on %1:%2").arg(hostText(options.listenHost)).arg(options.listenPort));
 
     Control control(context, controlToken);
     HttpFront controlFront([&control](const QHttpServerRequest &r) { return control.handle(r); });
-    const quint16 controlPort = controlFront.listen(options.controlHost, options.controlPort);
+    ConnectionLimits controlLimits = options.connectionLimits;
+    controlLimits.maxBodyBytes = Control::kMaxBody;
+    const quint16 controlPort = controlFront.listenGuarded(options.controlHost, options.controlPort, controlLimits);
     if (controlPort == 0)
         return fail(
             QStringLiteral("cannot listen on %1:%2").arg(hostText(options.controlHost)).arg(options.controlPort));

@@ -35,6 +35,23 @@ bool parseEndpoint(const QString &text, QHostAddress *host, quint16 *port, QStri
     return true;
 }
 
+constexpr int kMsPerSec = 1000;
+constexpr qint64 kMaxTimeoutSecs = 24 * 3600;
+constexpr qint64 kMaxConnectionsCap = 4096;
+
+// A positive whole number no greater than `max`.
+bool parseCount(const QString &text, qint64 max, qint64 *out, QString *error)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value <= 0 || value > max) {
+        *error = QStringLiteral("%1: expected a whole number from 1 to %2").arg(text).arg(max);
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
 bool parseSeconds(const QString &text, qint64 *out, QString *error)
 {
     bool ok = false;
@@ -52,7 +69,9 @@ QString Options::usage()
 {
     return QStringLiteral("Usage: quarnix-service [--listen HOST:PORT] [--control HOST:PORT] [--data-dir DIR]\n"
                           "                       [--settings FILE] [--demo] [--access-lifetime SECONDS]\n"
-                          "                       [--refresh-lifetime SECONDS] [--control-token TOKEN]\n");
+                          "                       [--refresh-lifetime SECONDS] [--control-token TOKEN]\n"
+                          "                       [--control-token-file FILE] [--max-connections N]\n"
+                          "                       [--header-timeout SECONDS] [--idle-timeout SECONDS]\n");
 }
 
 std::optional<Options> Options::parse(const QStringList &arguments, QString *error)
@@ -64,10 +83,13 @@ std::optional<Options> Options::parse(const QStringList &arguments, QString *err
             o.demo = true;
             continue;
         }
-        static const QStringList withValue = {QStringLiteral("--listen"),          QStringLiteral("--control"),
-                                              QStringLiteral("--data-dir"),        QStringLiteral("--settings"),
-                                              QStringLiteral("--access-lifetime"), QStringLiteral("--refresh-lifetime"),
-                                              QStringLiteral("--control-token")};
+        static const QStringList withValue = {
+            QStringLiteral("--listen"),          QStringLiteral("--control"),
+            QStringLiteral("--data-dir"),        QStringLiteral("--settings"),
+            QStringLiteral("--access-lifetime"), QStringLiteral("--refresh-lifetime"),
+            QStringLiteral("--control-token"),   QStringLiteral("--control-token-file"),
+            QStringLiteral("--max-connections"), QStringLiteral("--header-timeout"),
+            QStringLiteral("--idle-timeout")};
         if (!withValue.contains(arg)) {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;
@@ -91,14 +113,30 @@ std::optional<Options> Options::parse(const QStringList &arguments, QString *err
         else if (arg == QLatin1String("--refresh-lifetime"))
             ok = parseSeconds(value, &o.refreshLifetime, error);
         else if (arg == QLatin1String("--control-token")) {
-            if (value.size() < 8) {
-                *error = QStringLiteral("--control-token must have at least 8 characters");
+            if (value.size() < kMinControlTokenLength) {
+                *error = QStringLiteral("--control-token must have at least %1 characters").arg(kMinControlTokenLength);
                 return std::nullopt;
             }
             o.controlToken = value;
+        } else if (arg == QLatin1String("--control-token-file"))
+            o.controlTokenFile = value;
+        else {
+            qint64 n = 0;
+            const bool connections = arg == QLatin1String("--max-connections");
+            ok = parseCount(value, connections ? kMaxConnectionsCap : kMaxTimeoutSecs, &n, error);
+            if (connections)
+                o.connectionLimits.maxConnections = int(n);
+            else if (arg == QLatin1String("--header-timeout"))
+                o.connectionLimits.headerTimeoutMs = int(n * kMsPerSec);
+            else
+                o.connectionLimits.idleTimeoutMs = int(n * kMsPerSec);
         }
         if (!ok)
             return std::nullopt;
+    }
+    if (o.controlToken && !o.controlTokenFile.isEmpty()) {
+        *error = QStringLiteral("--control-token and --control-token-file exclude each other");
+        return std::nullopt;
     }
     if (o.dataDir.isEmpty())
         o.dataDir =

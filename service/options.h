@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connection_guard.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,7 @@ constexpr quint16 kDefaultApiPort = 8443;
 constexpr quint16 kDefaultControlPort = 8444;
 constexpr qint64 kDefaultAccessLifetime = 3600;            // one hour
 constexpr qint64 kDefaultRefreshLifetime = 30 * 24 * 3600; // thirty days
+constexpr int kMinControlTokenLength = 8;
 
 // The command line of quarnix-service.
 struct Options {
@@ -25,6 +28,10 @@ struct Options {
     qint64 accessLifetime = kDefaultAccessLifetime;
     qint64 refreshLifetime = kDefaultRefreshLifetime;
     std::optional<QString> controlToken;
+    QString controlTokenFile; // read the control token from here
+    // Connection cap and timeouts of both listeners (the body limit is each
+    // listener's own).
+    ConnectionLimits connectionLimits;
 
     // Parses the arguments (without the program name). On a mistake returns
     // nothing and puts the reason into `error`.

@@ -1,15 +1,35 @@
 #include "recorder.h"
 
+#include <QJsonDocument>
+
 namespace qx::service {
+
+namespace {
+qint64 sizeOf(const QJsonObject &entry) { return QJsonDocument(entry).toJson(QJsonDocument::Compact).size(); }
+} // namespace
+
+void Recorder::dropOldest()
+{
+    m_bytes -= m_sizes.takeFirst();
+    m_entries.removeFirst();
+    ++m_first;
+}
+
+void Recorder::trim()
+{
+    // The newest entry stays, whatever its size.
+    while (m_entries.size() > 1 && (m_entries.size() > kMaxEntries || m_bytes > kMaxBytes))
+        dropOldest();
+}
 
 int Recorder::add(const QJsonObject &entry)
 {
-    if (m_entries.size() >= kMaxEntries) {
-        m_entries.removeFirst();
-        ++m_first;
-    }
     m_entries.append(entry);
-    return m_first + int(m_entries.size()) - 1;
+    m_sizes.append(sizeOf(entry));
+    m_bytes += m_sizes.last();
+    const int handle = m_first + int(m_entries.size()) - 1;
+    trim();
+    return handle;
 }
 
 void Recorder::update(int handle, const QJsonObject &members)
@@ -19,6 +39,10 @@ void Recorder::update(int handle, const QJsonObject &members)
         return;
     for (auto it = members.begin(); it != members.end(); ++it)
         m_entries[i].insert(it.key(), it.value());
+    const qint64 size = sizeOf(m_entries[i]);
+    m_bytes += size - m_sizes[i];
+    m_sizes[i] = size;
+    trim();
 }
 
 QJsonArray Recorder::requests() const

@@ -7,9 +7,12 @@
 namespace qx::service {
 
 // The API requests the service received, in order, for the control interface.
+// Only the newest are kept: at most kMaxEntries, and no more than about
+// kMaxBytes of them as JSON text (a body may be 64 KiB).
 class Recorder {
 public:
-    static constexpr int kMaxEntries = 5000;
+    static constexpr int kMaxEntries = 1000;
+    static constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
 
     // Records a request; returns its handle for setBody().
     int add(const QJsonObject &entry);
@@ -18,6 +21,8 @@ public:
     void clear()
     {
         m_entries.clear();
+        m_sizes.clear();
+        m_bytes = 0;
         m_first = 0;
     }
 
@@ -26,8 +31,13 @@ public:
     QJsonArray reports() const;
 
 private:
+    void dropOldest();
+    void trim();
+
     QList<QJsonObject> m_entries;
-    int m_first = 0; // handle of m_entries[0]
+    QList<qint64> m_sizes; // JSON text size of each entry
+    qint64 m_bytes = 0;    // their sum
+    int m_first = 0;       // handle of m_entries[0]
 };
 
 } // namespace qx::service

@@ -17,6 +17,12 @@
 
 namespace qx::service {
 
+namespace {
+constexpr mode_t kPrivateDirMode = 0700;
+constexpr mode_t kAllPermissions = 07777;
+constexpr qint64 kMaxSecretFileBytes = 4096;
+} // namespace
+
 QByteArray randomBytes(int count)
 {
     QByteArray out(count, Qt::Uninitialized);
@@ -96,15 +102,42 @@ std::optional<QByteArray> readOrCreatePrivateFile(const QString &path, const QBy
 
 bool ensurePrivateDir(const QString &dir, QString *error)
 {
-    if (QFileInfo(dir).isDir())
-        return true;
-    if (!QDir().mkpath(dir)) {
+    const auto fail = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("cannot create %1").arg(dir);
+            *error = why;
         return false;
-    }
-    ::chmod(QFile::encodeName(dir).constData(), 0700);
+    };
+    if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir))
+        return fail(QStringLiteral("cannot create %1").arg(dir));
+    // An existing directory may have been made wider, or by someone else.
+    const QByteArray path = QFile::encodeName(dir);
+    struct stat st { };
+    if (::stat(path.constData(), &st) != 0)
+        return fail(QStringLiteral("cannot inspect %1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
+    if (st.st_uid != ::geteuid())
+        return fail(QStringLiteral("%1 belongs to another user").arg(dir));
+    if ((st.st_mode & kAllPermissions) != kPrivateDirMode && ::chmod(path.constData(), kPrivateDirMode) != 0)
+        return fail(
+            QStringLiteral("cannot narrow %1 to mode 0700: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
     return true;
+}
+
+std::optional<QByteArray> readSecretFile(const QString &path, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    struct stat st { };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return fail(QStringLiteral("%1 must not be open to group or others (chmod 600)").arg(path));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    return f.read(kMaxSecretFileBytes).trimmed();
 }
 
 bool sameSecret(const QByteArray &a, const QByteArray &b)

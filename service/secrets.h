@@ -21,8 +21,12 @@ bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *err
 // with mode 0600 when the file is missing or empty.
 std::optional<QByteArray> readOrCreatePrivateFile(const QString &path, const QByteArray &fresh,
                                                   QString *error = nullptr);
-// Creates `dir` with mode 0700 when it is missing.
+// Creates `dir` with mode 0700 when it is missing, and narrows it to 0700
+// when it exists; refuses a directory of another user.
 bool ensurePrivateDir(const QString &dir, QString *error = nullptr);
+// The trimmed content of a file that holds a secret; refused when the file
+// is open to group or others.
+std::optional<QByteArray> readSecretFile(const QString &path, QString *error = nullptr);
 
 // Constant-time equality of two texts of any length.
 bool sameSecret(const QByteArray &a, const QByteArray &b);

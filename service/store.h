@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -87,10 +88,14 @@ public:
     bool addNode(const Node &node);
     QJsonArray nodeGroups();
 
-    // Usage reports and the mail outbox.
+    // Usage reports and the mail outbox, each trimmed to its newest entries.
+    static constexpr int kMaxReports = 1000;
+    static constexpr int kMaxMails = 100;
     bool addReport(const QString &time, const QString &method, const QString &path, const QString &body);
     int reportCount();
-    bool addMail(const QJsonObject &mail);
+    // Adds a mail; returns the files of the mails that no longer fit, which
+    // the caller removes.
+    QStringList addMail(const QJsonObject &mail);
     QJsonArray mails();
 
 private:

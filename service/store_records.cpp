@@ -88,7 +88,8 @@ QJsonArray Store::nodeGroups()
 bool Store::addReport(const QString &time, const QString &method, const QString &path, const QString &body)
 {
     return exec(QStringLiteral("INSERT INTO reports (time, method, path, body) VALUES (?, ?, ?, ?)"),
-                {time, method, path, body});
+                {time, method, path, body})
+           && exec(QStringLiteral("DELETE FROM reports WHERE id <= (SELECT MAX(id) FROM reports) - ?"), {kMaxReports});
 }
 
 int Store::reportCount()
@@ -98,12 +99,22 @@ int Store::reportCount()
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-bool Store::addMail(const QJsonObject &m)
+QStringList Store::addMail(const QJsonObject &m)
 {
-    return exec(QStringLiteral("INSERT INTO mails (time, to_addr, subject, pin, file) VALUES (?, ?, ?, ?, ?)"),
-                {m.value(QStringLiteral("time")).toString(), m.value(QStringLiteral("to")).toString(),
-                 m.value(QStringLiteral("subject")).toString(), m.value(QStringLiteral("pin")).toString(),
-                 m.value(QStringLiteral("file")).toString()});
+    exec(QStringLiteral("INSERT INTO mails (time, to_addr, subject, pin, file) VALUES (?, ?, ?, ?, ?)"),
+         {m.value(QStringLiteral("time")).toString(), m.value(QStringLiteral("to")).toString(),
+          m.value(QStringLiteral("subject")).toString(), m.value(QStringLiteral("pin")).toString(),
+          m.value(QStringLiteral("file")).toString()});
+    const QString older = QStringLiteral(" FROM mails WHERE id <= (SELECT MAX(id) FROM mails) - ?");
+    QStringList files;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral("SELECT file") + older);
+    q.addBindValue(kMaxMails);
+    if (q.exec())
+        while (q.next())
+            files << q.value(0).toString();
+    exec(QStringLiteral("DELETE") + older, {kMaxMails});
+    return files;
 }
 
 QJsonArray Store::mails()

@@ -36,6 +36,7 @@ public:
     QUrl controlUrl() const { return m_controlUrl; } // "http://127.0.0.1:PORT"
     QString controlToken() const { return m_controlToken; }
     QString dataDir() const { return m_dir.path(); }
+    qint64 processId() const { return m_process.processId(); }
 
     // One blocking request to the control interface; `status` receives the
     // HTTP status (0 when there was no answer).

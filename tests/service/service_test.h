@@ -56,6 +56,14 @@ protected:
         QCOMPARE(status, 200);
     }
 
+    // Moves the service's clock forward.
+    void advanceClock(qint64 secs)
+    {
+        int status = 0;
+        svc().control("POST", QStringLiteral("/control/clock"), {{"advance_secs", double(secs)}}, &status);
+        QCOMPARE(status, 200);
+    }
+
     void startService()
     {
         m_service = std::make_unique<ServiceProcess>();

@@ -2,9 +2,40 @@
 #include "service_test.h"
 
 #include <QFile>
+#include <QSet>
 #include <QThread>
 
 using namespace qx::test;
+
+namespace {
+// Envelopes of a sign-in that the service cannot open, by what is wrong.
+QList<QPair<QString, QByteArray>> unopenableEnvelopes()
+{
+    const qx::Envelope env = qx::Envelope::fromSettings();
+    const QString good = env.seal({{"email", kDemoEmail}, {"password", kDemoPassword}})["encryptdata"].toString();
+    // The sealed text with the top bit of one byte flipped (negative: from the end).
+    const auto flipped = [&](qsizetype at) {
+        QByteArray bytes = QByteArray::fromBase64(env.rebuild(good).toLatin1());
+        if (at < 0)
+            at += bytes.size();
+        bytes[at] = char(bytes[at] ^ 0x80);
+        return env.rebuild(QString::fromLatin1(bytes.toBase64()));
+    };
+    constexpr qsizetype kFirstMacByte = 16;
+    // The last byte of the last-but-one cipher block: flipping it spoils the
+    // padding byte of the last block.
+    constexpr qsizetype kPaddingByte = -17;
+    const auto doc = [](const QJsonValue &v) {
+        return QJsonDocument(QJsonObject{{"encryptdata", v}}).toJson(QJsonDocument::Compact);
+    };
+    return {{QStringLiteral("bad MAC"), doc(flipped(kFirstMacByte))},
+            {QStringLiteral("bad padding"), doc(flipped(kPaddingByte))},
+            {QStringLiteral("not base64"), doc(QString(100, QLatin1Char('*')))},
+            {QStringLiteral("too short"), doc("abc")},
+            {QStringLiteral("no whole blocks"), doc(env.rebuild(QString::fromLatin1(QByteArray(70, 'A').toBase64())))},
+            {QStringLiteral("number"), doc(7)}};
+}
+} // namespace
 
 class TestService : public ServiceTest {
     Q_OBJECT
@@ -60,18 +91,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("raw");
         QTest::addColumn<int>("status");
-        const qx::Envelope env = qx::Envelope::fromSettings();
-        QJsonObject sealed = env.seal({{"email", kDemoEmail}, {"password", kDemoPassword}});
-        QString e = sealed["encryptdata"].toString();
-        const QString t = env.rebuild(e);
-        QString tampered = t;
-        tampered[30] = tampered[30] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A'); // inside the MAC
         const auto doc = [](const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); };
+        for (const auto &[name, raw] : unopenableEnvelopes())
+            QTest::newRow(qPrintable(name)) << raw << 400;
         QTest::newRow("plain JSON") << doc({{"email", kDemoEmail}, {"password", kDemoPassword}}) << 400;
-        QTest::newRow("tampered MAC") << doc({{"encryptdata", env.rebuild(tampered)}}) << 400;
-        QTest::newRow("not base64") << doc({{"encryptdata", QString(100, QLatin1Char('*'))}}) << 400;
-        QTest::newRow("too short") << doc({{"encryptdata", "abc"}}) << 400;
-        QTest::newRow("number") << doc({{"encryptdata", 7}}) << 400;
         QTest::newRow("broken JSON") << QByteArray("{\"encryptdata\": ") << 400;
         QTest::newRow("array") << QByteArray("[1,2]") << 400;
         QTest::newRow("empty") << QByteArray() << 400;
@@ -87,6 +110,18 @@ private slots:
             QCOMPARE(a.status, status);
             QVERIFY(a.object.contains("non_field_errors") || a.object.contains("detail"));
         }
+    }
+
+    // Whatever is wrong with an envelope, the answer is the same, so that a
+    // client cannot tell a bad MAC from bad padding and probe the cipher text.
+    void unopenableEnvelopesAnswerAlike()
+    {
+        QSet<QByteArray> answers;
+        for (const auto &[name, raw] : unopenableEnvelopes()) {
+            const Answer a = api().call("POST", QStringLiteral("/user/signin/"), std::nullopt, {}, true, raw);
+            answers.insert(QByteArray::number(a.status) + ' ' + a.raw);
+        }
+        QCOMPARE(answers.size(), 1);
     }
 
     void signUpWithPin()
@@ -121,19 +156,6 @@ private slots:
         QCOMPARE(a.status, 400);
         a = api().post("/user/signuppre/?email=bad", {{"email", "not-an-address"}});
         QCOMPARE(firstError(a.object, "email"), QStringLiteral("Enter a valid email address."));
-    }
-
-    void pinAttemptsAreLimited()
-    {
-        const QString email = QStringLiteral("guess@example.org");
-        QCOMPARE(api().post("/user/signuppre/", {{"email", email}}).status, 200);
-        const QString pin = lastPin(email);
-        const QString wrong = pin == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
-        for (int i = 0; i < 5; ++i)
-            api().post("/user/signup/", {{"email", email}, {"password1", "guess-pass-1"}, {"token", wrong}});
-        const Answer a = api().post("/user/signup/", {{"email", email}, {"password1", "guess-pass-1"}, {"token", pin}});
-        QCOMPARE(a.status, 400);
-        QVERIFY(firstError(a.object, "token").contains("expired"));
     }
 
     void passwordReset()

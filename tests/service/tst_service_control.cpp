@@ -2,6 +2,7 @@
 // and its control interface with the faults it injects.
 #include "service_test.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -222,6 +223,66 @@ private slots:
         const Answer a = client.signIn(kDemoEmail, kDemoPassword);
         QCOMPARE(a.status, 400);
         QVERIFY(a.object.contains("non_field_errors"));
+    }
+
+    void existingDataDirIsNarrowed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("outbox")));
+        const auto wide = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                          | QFile::ReadOther | QFile::ExeOther;
+        for (const QString &path : {dir.path(), dir.filePath("outbox")})
+            QVERIFY(QFile::setPermissions(path, wide));
+        ServiceProcess service(false, {QStringLiteral("--data-dir"), dir.path()});
+        QVERIFY2(service.isReady(), qPrintable(service.errorString()));
+        for (const QString &path : {dir.path(), dir.filePath("outbox")})
+            QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void controlTokenFromAFile_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // of the token file; none when empty
+        QTest::addColumn<QFile::Permissions>("mode");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("token"); // the control token in use; empty: the start fails
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        const QStringList fromFile{"--control-token-file", "%1"};
+        QTest::newRow("private file") << QByteArray("token-from-file\n") << owner << fromFile << "token-from-file";
+        QTest::newRow("command line") << QByteArray() << owner << QStringList{"--control-token", "token-on-line"}
+                                      << "token-on-line";
+        QTest::newRow("readable by others")
+            << QByteArray("token-from-file") << (owner | QFile::ReadOther) << fromFile << "";
+        QTest::newRow("too short") << QByteArray("short\n") << owner << fromFile << "";
+        QTest::newRow("missing") << QByteArray() << owner << fromFile << "";
+        QTest::newRow("both ways") << QByteArray("token-from-file") << owner
+                                   << (fromFile + QStringList{"--control-token", "token-on-line"}) << "";
+    }
+    void controlTokenFromAFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QFile::Permissions, mode);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, token);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("token");
+        if (!content.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+            f.close();
+            QVERIFY(QFile::setPermissions(file, mode));
+        }
+        for (QString &a : arguments)
+            a.replace(QLatin1String("%1"), file);
+        ServiceProcess service(false, arguments);
+        QCOMPARE(service.isReady(), !token.isEmpty());
+        if (token.isEmpty())
+            return;
+        QCOMPARE(service.controlToken(), token);
+        int status = 0;
+        service.control("GET", "/control/faults", {}, &status);
+        QCOMPARE(status, 200);
     }
 
     void badCommandLinesStop_data()
