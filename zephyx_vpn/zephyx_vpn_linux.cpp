@@ -2,6 +2,7 @@
 
 #include "nm_secret_agent.h"
 #include "private_file.h"
+#include "state_poller.h"
 
 #include "logger/logger.h"
 #include "platform/seams.h"
@@ -27,6 +28,8 @@ QCoro::Task<qx::CommandResult> nmcli(QStringList arguments)
 
 ZephyxVpnLinuxPlugin::ZephyxVpnLinuxPlugin()
     : m_agent(new NmSecretAgent(this))
+    , m_poller(new StatePoller([this] { return currentState(); }, [this](ZephyxVpnState s) { m_states.add(s); },
+                               kPollInterval, this))
 {
     m_states.onFirstListener = [this] { startListening(); };
     m_states.onLastListenerGone = [this] { stopListening(); };
@@ -38,6 +41,8 @@ ZephyxVpnLinuxPlugin::~ZephyxVpnLinuxPlugin()
     if (QCoreApplication::instance())
         stopListening();
 }
+
+void ZephyxVpnLinuxPlugin::setPollInterval(std::chrono::milliseconds interval) { m_poller->setInterval(interval); }
 
 QString ZephyxVpnLinuxPlugin::profileNameFromProcess()
 {

@@ -11,6 +11,7 @@
 namespace zephyx {
 
 class NmSecretAgent;
+class StatePoller;
 
 // What the Linux backend reads from outside commands; pure, so tests can
 // feed it recorded output.
@@ -55,7 +56,7 @@ public:
     static QString profileNameFromProcess();
 
     // Tests shorten the wait between polls.
-    void setPollInterval(std::chrono::milliseconds interval) { m_pollInterval = interval; }
+    void setPollInterval(std::chrono::milliseconds interval);
     bool listening() const { return m_listening; }
     NmSecretAgent *secretAgent() const { return m_agent; }
 
@@ -66,13 +67,12 @@ private Q_SLOTS:
 private:
     void startListening();
     void stopListening();
-    QCoro::Task<> pollAndEmit();
 
     QString m_profileName;
     StateStream m_states;
     NmSecretAgent *m_agent = nullptr;
+    StatePoller *m_poller = nullptr;
     bool m_listening = false;
-    std::chrono::milliseconds m_pollInterval = kPollInterval;
 };
 
 } // namespace zephyx
