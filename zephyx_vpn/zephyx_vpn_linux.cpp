@@ -17,6 +17,8 @@ namespace {
 constexpr auto kNmcli = "nmcli";
 constexpr auto kNoNetworkManager = "NetworkManager is not available, so the VPN tunnel cannot be brought up. "
                                    "Make sure NetworkManager is running and its strongSwan plug-in is installed.";
+constexpr auto kRefusedSettings = "The settings of this server cannot be handed to NetworkManager safely, so the VPN "
+                                  "tunnel was not brought up. Please choose another server or contact support.";
 
 QString text(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
 
@@ -74,7 +76,7 @@ QCoro::Task<> ZephyxVpnLinuxPlugin::connectIkev2EAP(ConnectArgs args)
     if (data.isEmpty()) {
         qx::logger().error(QVariantList{QStringLiteral("connect"),
                                         QStringLiteral("a server setting holds characters nmcli cannot take")});
-        co_return;
+        throw TunnelUnavailable(kRefusedSettings);
     }
 
     const QStringList listCommand{QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("NAME"),

@@ -228,7 +228,8 @@ private slots:
             a.server = value;
         if (field == "port")
             a.port = value;
-        qx::test::await(m_plugin->connectIkev2EAP(a));
+        // Said to the user, like any other reason why no tunnel can come up.
+        QVERIFY_THROWS_EXCEPTION(TunnelUnavailable, qx::test::await(m_plugin->connectIkev2EAP(a)));
         QVERIFY(m_runner.calls().isEmpty());
     }
 
