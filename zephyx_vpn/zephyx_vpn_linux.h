@@ -24,8 +24,9 @@ QStringList requiredPackages();
 int installedRequiredPackages(const QString &dpkgQueryOutput);
 // The state from `nmcli -f active connection show` output and exit code.
 ZephyxVpnState stateFromNmcli(int exitCode, const QString &output);
-// Connection names from `nmcli -t -f NAME connection show` (terse escapes undone).
-QStringList connectionNames(const QString &nmcliTerseOutput);
+// The UUID of the first connection named `name` in `nmcli -t -f NAME,UUID
+// connection show` output (terse escapes undone); empty when there is none.
+QString connectionUuid(const QString &nmcliTerseOutput, const QString &name);
 // The connection's vpn.data text; empty when a value could change its shape
 // (a "," or "=" or a backslash or control character would start another item).
 QString vpnData(const ConnectArgs &args, const QString &certificatePath);
