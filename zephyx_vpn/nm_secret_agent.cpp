@@ -54,10 +54,19 @@ NmSecretAgent::~NmSecretAgent()
         agentBus().unregisterObject(QLatin1String(kObjectPath));
 }
 
-void NmSecretAgent::setSecret(const QString &connectionId, const QString &password)
+quint64 NmSecretAgent::setSecret(const QString &connectionUuid, const QString &password)
 {
-    m_connectionId = connectionId;
+    m_connectionUuid = connectionUuid;
     m_password = password;
+    return ++m_attempt;
+}
+
+void NmSecretAgent::clearSecret(quint64 attempt)
+{
+    if (attempt != m_attempt)
+        return;
+    m_connectionUuid.clear();
+    m_password.clear();
 }
 
 QCoro::Task<bool> NmSecretAgent::ensureRegistered()
@@ -113,8 +122,8 @@ bool NmSecretAgent::fromNetworkManager(const QDBusMessage &message) const
 
 NmSettings NmSecretAgent::secretsFor(const NmSettings &connection, const QString &settingName) const
 {
-    const QString id = connection.value(QStringLiteral("connection")).value(QStringLiteral("id")).toString();
-    if (settingName != QLatin1String(kVpnSetting) || m_connectionId.isEmpty() || id != m_connectionId)
+    const QString uuid = connection.value(QStringLiteral("connection")).value(QStringLiteral("uuid")).toString();
+    if (settingName != QLatin1String(kVpnSetting) || m_connectionUuid.isEmpty() || uuid != m_connectionUuid)
         return {};
     QVariantMap vpn;
     vpn.insert(QStringLiteral("secrets"),

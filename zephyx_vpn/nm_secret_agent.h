@@ -16,7 +16,10 @@ using NmSettings = QMap<QString, QVariantMap>;
 
 // A NetworkManager secret agent on the system bus that hands the VPN
 // password of our own connection to NetworkManager from memory. That way the
-// password never appears on a command line and never lands in a file.
+// password never appears on a command line and never lands in a file. It
+// holds the password only while a connect attempt needs it, and answers only
+// for the one connection profile it was given, by UUID: a profile that merely
+// shares our profile's name gets nothing.
 class NmSecretAgent : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.NetworkManager.SecretAgent")
@@ -27,8 +30,12 @@ public:
     explicit NmSecretAgent(QObject *parent = nullptr);
     ~NmSecretAgent() override;
 
-    // The password NetworkManager gets for the connection named `connectionId`.
-    void setSecret(const QString &connectionId, const QString &password);
+    // The password NetworkManager gets for the connection `connectionUuid`,
+    // until clearSecret() with the number this returns, or the next setSecret().
+    quint64 setSecret(const QString &connectionUuid, const QString &password);
+    // Forgets the password, unless a later setSecret() has replaced it.
+    void clearSecret(quint64 attempt);
+    bool holdsSecret() const { return !m_connectionUuid.isEmpty(); }
     // Connects to the system bus and registers with NetworkManager's agent
     // manager, once; registers again whenever NetworkManager restarts.
     // False when NetworkManager could not be reached.
@@ -50,8 +57,9 @@ private:
     QCoro::Task<bool> registerWithManager();
     bool fromNetworkManager(const QDBusMessage &message) const;
 
-    QString m_connectionId;
+    QString m_connectionUuid;
     QString m_password;
+    quint64 m_attempt = 0;
     bool m_exported = false;
     bool m_registered = false;
 };

@@ -11,6 +11,7 @@
 namespace zephyx {
 
 class NmSecretAgent;
+class StatePoller;
 
 // What the Linux backend reads from outside commands; pure, so tests can
 // feed it recorded output.
@@ -23,8 +24,9 @@ QStringList requiredPackages();
 int installedRequiredPackages(const QString &dpkgQueryOutput);
 // The state from `nmcli -f active connection show` output and exit code.
 ZephyxVpnState stateFromNmcli(int exitCode, const QString &output);
-// Connection names from `nmcli -t -f NAME connection show` (terse escapes undone).
-QStringList connectionNames(const QString &nmcliTerseOutput);
+// The UUID of the first connection named `name` in `nmcli -t -f NAME,UUID
+// connection show` output (terse escapes undone); empty when there is none.
+QString connectionUuid(const QString &nmcliTerseOutput, const QString &name);
 // The connection's vpn.data text; empty when a value could change its shape
 // (a "," or "=" or a backslash or control character would start another item).
 QString vpnData(const ConnectArgs &args, const QString &certificatePath);
@@ -58,7 +60,7 @@ public:
     static QString profileNameFromProcess();
 
     // Tests shorten the wait between polls.
-    void setPollInterval(std::chrono::milliseconds interval) { m_pollInterval = interval; }
+    void setPollInterval(std::chrono::milliseconds interval);
     bool listening() const { return m_listening; }
     NmSecretAgent *secretAgent() const { return m_agent; }
 
@@ -69,13 +71,12 @@ private Q_SLOTS:
 private:
     void startListening();
     void stopListening();
-    QCoro::Task<> pollAndEmit();
 
     QString m_profileName;
     StateStream m_states;
     NmSecretAgent *m_agent = nullptr;
+    StatePoller *m_poller = nullptr;
     bool m_listening = false;
-    std::chrono::milliseconds m_pollInterval = kPollInterval;
 };
 
 } // namespace zephyx

@@ -1,12 +1,12 @@
 // The Linux backend's state stream: NetworkManager's signals on the system
-// bus start chains of state polls.
+// bus ask the one state poller for a fresh look.
 #include "zephyx_vpn_linux.h"
+
+#include "state_poller.h"
 
 #include "logger/logger.h"
 
-#include <QCoroTimer>
 #include <QDBusConnection>
-#include <QPointer>
 
 namespace zephyx {
 
@@ -51,7 +51,7 @@ void ZephyxVpnLinuxPlugin::startListening()
         return;
     }
     m_listening = true;
-    pollAndEmit();
+    m_poller->request();
 }
 
 void ZephyxVpnLinuxPlugin::stopListening()
@@ -59,6 +59,7 @@ void ZephyxVpnLinuxPlugin::stopListening()
     if (!m_listening)
         return;
     m_listening = false;
+    m_poller->stop();
     QDBusConnection bus = nmBus();
     bus.disconnect(QLatin1String(kNmService), QString(), QLatin1String(kPropertiesInterface),
                    QStringLiteral("PropertiesChanged"), this,
@@ -75,29 +76,13 @@ void ZephyxVpnLinuxPlugin::onNmPropertiesChanged(const QString &interface, const
         return;
     qx::logger().debug(
         QStringLiteral("NetworkManager changed %1: %2").arg(interface, changed.keys().join(QStringLiteral(", "))));
-    pollAndEmit();
+    m_poller->request();
 }
 
 void ZephyxVpnLinuxPlugin::onNmVpnStateChanged(uint state, uint reason)
 {
     qx::logger().debug(QStringLiteral("NetworkManager VpnStateChanged: %1, reason %2").arg(state).arg(reason));
-    pollAndEmit();
-}
-
-QCoro::Task<> ZephyxVpnLinuxPlugin::pollAndEmit()
-{
-    QPointer<ZephyxVpnLinuxPlugin> self(this);
-    for (;;) {
-        const ZephyxVpnState state = co_await currentState();
-        if (!self)
-            co_return;
-        m_states.add(state);
-        if (state != ZephyxVpnState::connecting && state != ZephyxVpnState::disconnecting)
-            co_return;
-        co_await QCoro::sleepFor(m_pollInterval);
-        if (!self)
-            co_return;
-    }
+    m_poller->request();
 }
 
 } // namespace zephyx

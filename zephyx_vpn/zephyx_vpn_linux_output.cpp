@@ -73,19 +73,23 @@ ZephyxVpnState stateFromNmcli(int exitCode, const QString &output)
     return ZephyxVpnState::disconnected;
 }
 
-QStringList connectionNames(const QString &output)
+QString connectionUuid(const QString &output, const QString &name)
 {
-    QStringList names;
     for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        QString name;
+        // Terse fields are split at every ":" that no backslash escapes.
+        QStringList fields{QString()};
         for (qsizetype i = 0; i < line.size(); ++i) {
             if (line[i] == QLatin1Char('\\') && i + 1 < line.size())
-                ++i;
-            name += line[i];
+                fields.last() += line[++i];
+            else if (line[i] == QLatin1Char(':'))
+                fields << QString();
+            else
+                fields.last() += line[i];
         }
-        names << name;
+        if (fields.size() == 2 && fields[0] == name && !fields[1].isEmpty())
+            return fields[1];
     }
-    return names;
+    return {};
 }
 
 QString vpnData(const ConnectArgs &args, const QString &certificatePath)

@@ -8,14 +8,22 @@
 #include <QCoroTimer>
 #include <QFile>
 #include <QPointer>
+#include <QSaveFile>
 
 #include <cstdio>
 
 namespace zephyx {
 
 namespace {
+using namespace std::chrono_literals;
+
 constexpr auto kPowershell = "Powershell";
-constexpr auto kPasswordFileName = "vpn-credential.txt";
+// rasdial waits for the tunnel to come up or to fail.
+constexpr std::chrono::milliseconds kDialTimeout = 120s;
+// The password arrives on standard input as one line of Base64, so that the
+// console's code page cannot change any of its characters.
+constexpr auto kPasswordFromInput =
+    "([Text.Encoding]::UTF8.GetString([Convert]::FromBase64String([Console]::In.ReadLine())))";
 
 void print(const QString &line)
 {
@@ -30,12 +38,6 @@ bool allSucceeded(const QList<qx::CommandResult> &results)
             return false;
     return true;
 }
-
-// Removes the credential file however the connect ends.
-struct RemoveOnExit {
-    QString path;
-    ~RemoveOnExit() { QFile::remove(path); }
-};
 } // namespace
 
 using namespace windows_backend;
@@ -71,9 +73,10 @@ QString ZephyxVpnWindowsPlugin::tunnelHost() const
     return qx::seams::buildSettings().string(QStringLiteral("windows_tunnel_host"));
 }
 
-QCoro::Task<qx::CommandResult> ZephyxVpnWindowsPlugin::powershell(QString command)
+QCoro::Task<qx::CommandResult> ZephyxVpnWindowsPlugin::powershell(QString command, qx::RunOptions options)
 {
-    return qx::seams::commandRunner().run(QLatin1String(kPowershell), {QStringLiteral("-Command"), command});
+    return qx::seams::commandRunner().run(QLatin1String(kPowershell), {QStringLiteral("-Command"), command},
+                                          std::move(options));
 }
 
 QCoro::Task<QList<qx::CommandResult>> ZephyxVpnWindowsPlugin::run(QString commands)
@@ -155,16 +158,21 @@ QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepare()
 
 QCoro::Task<> ZephyxVpnWindowsPlugin::hostsSet(QString server)
 {
-    QFile file(qx::seams::hostsFile());
+    const QString path = qx::seams::hostsFile();
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the hosts file " + file.fileName().toStdString());
+        throw std::runtime_error("cannot read the hosts file " + path.toStdString());
     const auto text = hostsWithEntry(QString::fromLatin1(file.readAll()), server, tunnelHost());
     file.close();
     if (!text)
         co_return;
+    // A new file beside the old one takes its place in one step, so that the
+    // system never reads half a hosts file, and a failed write leaves the old one.
+    QSaveFile replacement(path);
     const QByteArray bytes = text->toLatin1();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw std::runtime_error("cannot write the hosts file " + file.fileName().toStdString());
+    if (!replacement.open(QIODevice::WriteOnly) || replacement.write(bytes) != bytes.size() || !replacement.commit())
+        throw std::runtime_error("cannot write the hosts file " + path.toStdString() + ": "
+                                 + replacement.errorString().toStdString());
 }
 
 QCoro::Task<> ZephyxVpnWindowsPlugin::connectIkev2EAP(ConnectArgs args)
@@ -173,25 +181,28 @@ QCoro::Task<> ZephyxVpnWindowsPlugin::connectIkev2EAP(ConnectArgs args)
     co_await hostsSet(args.server);
     if (!self)
         co_return;
-    // The password reaches PowerShell through a file only the user can read,
-    // never through a command line, and the file goes when the connect ends.
-    const QString secretPath = qx::seams::dataDir() + QLatin1Char('/') + QLatin1String(kPasswordFileName);
-    RemoveOnExit removeSecret{secretPath};
-    QFile::remove(secretPath);
-    if (!writePrivateTextIfChanged(secretPath, args.password))
-        qx::logger().error(QVariantList{QStringLiteral("connect"), QStringLiteral("cannot write the credential file")});
-    const QString credential = QStringLiteral("Set-VpnConnectionUsernamePassword -connectionname %1 -username %2 "
-                                              "-password (Get-Content -LiteralPath %3 -Raw -Encoding UTF8) -domain ''")
-                                   .arg(psLiteral(m_profileName), psLiteral(args.username), psLiteral(secretPath));
+    // The password reaches PowerShell on its standard input, never on a
+    // command line or in a file.
+    const QString credential =
+        QStringLiteral("Set-VpnConnectionUsernamePassword -connectionname %1 -username %2 "
+                       "-password %3 -domain ''")
+            .arg(psLiteral(m_profileName), psLiteral(args.username), QLatin1String(kPasswordFromInput));
     const QString dial = QStringLiteral("rasdial ") + psLiteral(m_profileName);
+    qx::RunOptions withPassword;
+    withPassword.standardInput = args.password.toUtf8().toBase64() + '\n';
+    args.password.clear();
+    qx::RunOptions dialling;
+    dialling.timeout = kDialTimeout;
+    qx::RunOptions dialWithPassword = withPassword;
+    dialWithPassword.timeout = kDialTimeout;
 
-    co_await powershell(credential + QStringLiteral("; ") + dial);
-    const QStringList passes{credential, dial};
-    for (const QString &command : passes) {
+    co_await powershell(credential + QStringLiteral("; ") + dial, dialWithPassword);
+    const QList<std::pair<QString, qx::RunOptions>> passes{{credential, withPassword}, {dial, dialling}};
+    for (const auto &[command, options] : passes) {
         if (!self)
             co_return;
         m_states.add(ZephyxVpnState::connecting);
-        const qx::CommandResult r = co_await powershell(command);
+        const qx::CommandResult r = co_await powershell(command, options);
         if (command == dial && (!r.started || r.exitCode != 0))
             co_await powershell(QStringLiteral("ncpa.cpl"));
     }

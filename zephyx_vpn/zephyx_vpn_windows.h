@@ -85,7 +85,7 @@ public:
     void setWaits(std::chrono::milliseconds profileNameWait, std::chrono::milliseconds pollInterval);
 
 private:
-    QCoro::Task<qx::CommandResult> powershell(QString command);
+    QCoro::Task<qx::CommandResult> powershell(QString command, qx::RunOptions options = {});
     QCoro::Task<> onConnectivityChanged(QString kind);
     QString tunnelHost() const;
 

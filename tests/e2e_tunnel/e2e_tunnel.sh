@@ -6,7 +6,8 @@
 # host's network, /run and D-Bus are left alone.
 #
 #   e2e_tunnel.sh <path to e2e_tunnel_driver>
-# Exit: 0 passed, 1 failed, 77 skipped (the machine cannot make namespaces).
+# Exit: 0 passed, 1 failed, 77 skipped (the machine cannot make namespaces;
+# when CI=true and running as root, a skip fails instead).
 # Environment: E2E_TIMEOUT (hard limit in seconds, default 120), E2E_KEEP=1
 # keeps the work directory with every log.
 set -uo pipefail
@@ -24,6 +25,12 @@ skip() {
   echo "############################################################"
   echo "## e2e_tunnel SKIPPED: $*"
   echo "############################################################"
+  # CI runs as root precisely so that this test runs: there, a skip hides a
+  # broken runner and fails the run instead.
+  if [ "${CI:-}" = true ] && [ "$(id -u)" = 0 ]; then
+    echo "## CI runs as root, where this test must run: counting the skip as a failure"
+    exit 1
+  fi
   exit 77
 }
 show_logs() {  # the tails of the logs, so that a failure in CI can be read
@@ -257,6 +264,13 @@ DRIVER_RC=${PIPESTATUS[0]}
 log "driver ended with $DRIVER_RC after $(( ($(date +%s%N) - T_DRIVER) / 1000000 )) ms"
 
 [ "$DRIVER_RC" = 0 ] || { FAILS=$((FAILS + 1)); log "FAIL: driver checks"; }
+# The client's profile is visible to its own user only.
+PROFILE=$(grep -l '^service-type=org.freedesktop.NetworkManager.strongswan' "$WORK/nm/connections"/* 2>/dev/null | head -n 1)
+if [ -n "$PROFILE" ] && grep -qxE "permissions=user:$(id -un):?;" "$PROFILE"; then
+  log "PASS: the VPN profile is visible to $(id -un) only"
+else
+  FAILS=$((FAILS + 1)); log "FAIL: the VPN profile's permissions: $(grep -h '^permissions' "${PROFILE:-/dev/null}")"
+fi
 if grep -rqF -f "$WORK/password" "$WORK/nm/connections" "$WORK/data" 2>/dev/null; then
   FAILS=$((FAILS + 1)); log "FAIL: the password was written to a file"
 else log "PASS: the password is in neither the NetworkManager profile nor the client's files"; fi

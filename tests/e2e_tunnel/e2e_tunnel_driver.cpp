@@ -10,6 +10,7 @@
 #include "model/app_globals.h"
 #include "model/data_model.h"
 #include "model/tunnel_reactions.h"
+#include "nm_secret_agent.h"
 #include "platform/preference_store.h"
 #include "platform/seams.h"
 #include "zephyx_vpn.h"
@@ -135,6 +136,8 @@ QCoro::Task<int> run(QStringList a, QString password)
           QStringLiteral("the node is at the front of nodeLatest (%1 entries)").arg(latest.size()));
     check(co_await ZephyxVpn::currentState() == ZephyxVpnState::connected,
           QStringLiteral("currentState says connected"));
+    const bool letGo = co_await waitUntil([&] { return !linux->secretAgent()->holdsSecret(); }, kHandOver);
+    check(letGo, QStringLiteral("once up, the secret agent holds the password no more"));
     step.restart();
     const bool passes = co_await e2e::ping(inner);
     check(passes, QStringLiteral("traffic to %1 passes through the tunnel (%2 ms)").arg(inner).arg(step.elapsed()));
@@ -183,20 +186,29 @@ QCoro::Task<int> run(QStringList a, QString password)
     wrongAccount.insert(QStringLiteral("vpnpassword"), password + QStringLiteral("-wrong"));
     model->setUserInfo(wrongAccount);
     co_await model->toggleVpn();
-    co_await waitUntil([&] { return recorder.seenSince(mark, ZephyxVpnState::connecting); }, kConnectingTimeout);
+    const bool attempted =
+        co_await waitUntil([&] { return recorder.seenSince(mark, ZephyxVpnState::connecting); }, kConnectingTimeout);
+    check(attempted, QStringLiteral("a wrong password: the attempt starts, connecting on the state stream (%1 ms)")
+                         .arg(step.elapsed()));
     ZephyxVpnState plugin = co_await ZephyxVpn::currentState();
     while ((plugin == ZephyxVpnState::connecting || model->zephyxVpnState() == ZephyxVpnState::connecting)
            && std::chrono::milliseconds(step.elapsed()) < kTunnelTimeout) {
         co_await QCoro::sleepFor(kSettlePoll);
         plugin = co_await ZephyxVpn::currentState();
     }
+    const bool ended = plugin != ZephyxVpnState::connecting && model->zephyxVpnState() != ZephyxVpnState::connecting;
+    const qint64 endedAfter = step.elapsed();
     co_await QCoro::sleepFor(kLateEvents);
     const ZephyxVpnState settled = model->zephyxVpnState();
-    check(settled != ZephyxVpnState::connected && !recorder.seenSince(mark, ZephyxVpnState::connected)
+    check(attempted && ended && settled != ZephyxVpnState::connected
+              && !recorder.seenSince(mark, ZephyxVpnState::connected)
               && storedState() != zephyx::textForm(ZephyxVpnState::connected),
-          QStringLiteral("a wrong password leaves the stored state %1, not connected (%2 ms)")
-              .arg(zephyx::name(settled))
-              .arg(step.elapsed()));
+          QStringLiteral("the attempt ended within %1 s after %2 ms, stored state %3, not connected")
+              .arg(std::chrono::duration_cast<std::chrono::seconds>(kTunnelTimeout).count())
+              .arg(endedAfter)
+              .arg(zephyx::name(settled)));
+    const bool dropped = co_await waitUntil([&] { return !linux->secretAgent()->holdsSecret(); }, kHandOver);
+    check(dropped, QStringLiteral("the secret agent let go of the password once the attempt had ended"));
     const auto pluginError = co_await ZephyxVpn::charonErrorState();
     check(pluginError == zephyx::CharonErrorState::NO_ERROR
               && model->charonErrorState() == zephyx::CharonErrorState::NO_ERROR,

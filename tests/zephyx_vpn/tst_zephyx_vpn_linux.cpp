@@ -1,4 +1,5 @@
-// The Linux backend against recorded nmcli and dpkg-query output.
+// The Linux backend against recorded nmcli and dpkg-query output, with no
+// system bus (tst_zephyx_vpn_linux_connect gives it one).
 #include "await_task.h"
 #include "nm_secret_agent.h"
 #include "private_file.h"
@@ -7,7 +8,6 @@
 #include "platform/seams.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 using namespace zephyx;
@@ -16,6 +16,7 @@ Q_DECLARE_METATYPE(zephyx::ZephyxVpnState)
 
 namespace {
 constexpr auto kProfile = "auto.vpn.quarnixvpn";
+constexpr auto kUuid = "0f6a1c2e-8d4b-4f3a-9c1e-5b7d2a6e4f10";
 constexpr auto kPassword = "pa ss'w\"ord;$(x)";
 constexpr auto kCertificate = "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----";
 
@@ -34,12 +35,6 @@ ConnectArgs args()
             QLatin1String(kPassword),      QStringLiteral("ignored on Linux"),
             QStringLiteral("9000"),        QStringLiteral("vpn.example"),
             QLatin1String(kCertificate)};
-}
-
-QString readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 } // namespace
 
@@ -153,55 +148,6 @@ private slots:
                               "strongswan-swanctl", "libstrongswan-extra-plugins", "network-manager-strongswan"}));
     }
 
-    void connectRunsNmcliWithArgumentLists_data()
-    {
-        QTest::addColumn<QByteArray>("existing");
-        QTest::addColumn<bool>("adds");
-        QTest::newRow("first connect") << QByteArray("Wired connection 1\nauto.vpn.quarnixvpn-old\n") << true;
-        QTest::newRow("profile exists") << QByteArray("Wired connection 1\nauto.vpn.quarnixvpn\n") << false;
-    }
-    void connectRunsNmcliWithArgumentLists()
-    {
-        QFETCH(QByteArray, existing);
-        QFETCH(bool, adds);
-        m_runner.setHandler(
-            [&](const QString &, const QStringList &a) { return a.contains("show") ? ok(existing) : ok(); });
-        qx::test::await(m_plugin->connectIkev2EAP(args()));
-
-        const QString cert = certificateFilePath();
-        QList<QStringList> expected{{"-t", "-f", "NAME", "connection", "show"}};
-        if (adds)
-            expected << QStringList{"connection", "add",    "type", "vpn",      "vpn-type",
-                                    "strongswan", "ifname", "*",    "con-name", kProfile};
-        expected << QStringList{"connection",
-                                "modify",
-                                "id",
-                                kProfile,
-                                "vpn.data",
-                                "address = 203.0.113.7, certificate = " + cert
-                                    + ", encap = yes, ipcomp = yes, method = eap, password-flags = 1, proposal = no, "
-                                      "remote-identity = vpn.example, server-port = 9000, user = alice@example.org, "
-                                      "virtual = yes"}
-                 << QStringList{"connection", "modify", "id", kProfile, "vpn.user-name", "alice@example.org"}
-                 << QStringList{"connection", "up", "id", kProfile};
-        QCOMPARE(m_runner.calls().size(), expected.size());
-        for (int i = 0; i < expected.size(); ++i) {
-            QCOMPARE(m_runner.calls()[i].program, QStringLiteral("nmcli"));
-            QCOMPARE(m_runner.calls()[i].arguments, expected[i]);
-        }
-        for (const auto &call : m_runner.calls())
-            for (const QString &a : call.arguments)
-                QVERIFY2(!a.contains(QLatin1String(kPassword)) && !a.contains("pa ss"), qPrintable(a));
-        // The agent holds it instead, for our connection's "vpn" setting only.
-        const NmSettings ours{{"connection", QVariantMap{{"id", kProfile}}}};
-        const auto secrets = m_plugin->secretAgent()->secretsFor(ours, "vpn");
-        using StringMap = QMap<QString, QString>;
-        const StringMap handed = secrets.value("vpn").value("secrets").value<StringMap>();
-        QCOMPARE(handed.value("password"), QLatin1String(kPassword));
-        QVERIFY(m_plugin->secretAgent()->secretsFor(ours, "802-1x").isEmpty());
-        QVERIFY(m_plugin->secretAgent()->secretsFor({{"connection", QVariantMap{{"id", "other"}}}}, "vpn").isEmpty());
-    }
-
     void connectRefusesValuesThatReshapeVpnData_data()
     {
         QTest::addColumn<QString>("field");
@@ -228,7 +174,8 @@ private slots:
             a.server = value;
         if (field == "port")
             a.port = value;
-        qx::test::await(m_plugin->connectIkev2EAP(a));
+        // Said to the user, like any other reason why no tunnel can come up.
+        QVERIFY_THROWS_EXCEPTION(TunnelUnavailable, qx::test::await(m_plugin->connectIkev2EAP(a)));
         QVERIFY(m_runner.calls().isEmpty());
     }
 
@@ -264,40 +211,27 @@ private slots:
             QVERIFY2(QString::fromUtf8(e.what()).contains("NetworkManager is not available"), e.what());
         }
         QCOMPARE(m_runner.calls().size(), 1);
-        QCOMPARE(m_runner.calls()[0].arguments, QStringList({"-t", "-f", "NAME", "connection", "show"}));
-        const NmSettings ours{{"connection", QVariantMap{{"id", kProfile}}}};
-        QVERIFY(m_plugin->secretAgent()->secretsFor(ours, "vpn").isEmpty());
+        QCOMPARE(m_runner.calls()[0].arguments, QStringList({"-t", "-f", "NAME,UUID", "connection", "show"}));
+        QVERIFY(!m_plugin->secretAgent()->holdsSecret());
     }
 
-    void certificateFileIsPrivateAndKeptWhenEqual()
+    // The profile is ready, but no secret agent can answer for it (here:
+    // no system bus at all): bringing it up would only fail for want of the
+    // password, so the connect stops and says why.
+    void connectWithoutSecretAgent()
     {
-        const QString path = certificateFilePath();
-        QVERIFY(path.startsWith(qx::seams::dataDir()));
-        QVERIFY(QFileInfo(path).absolutePath() != QFileInfo(qx::seams::tempDir()).absoluteFilePath());
-
-        qx::test::await(m_plugin->connectIkev2EAP(args()));
-        QCOMPARE(readAll(path), QLatin1String(kCertificate));
-        constexpr auto kOwnerGroupOther = 0xf0ff; // not the "current user" bits
-        QCOMPARE(QFileInfo(path).permissions() & kOwnerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions()
-                     & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-                 QFileDevice::Permissions());
-
-        // Same certificate apart from surrounding white space: left alone.
-        const QString padded = "\n  " + QLatin1String(kCertificate) + "\n\n";
-        QVERIFY(writePrivateTextIfChanged(path, "other"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(padded.toUtf8());
-        f.close();
-        qx::test::await(m_plugin->connectIkev2EAP(args()));
-        QCOMPARE(readAll(path), padded);
-
-        // Another certificate, or none: rewritten.
-        ConnectArgs without = args();
-        without.certificate.reset();
-        qx::test::await(m_plugin->connectIkev2EAP(without));
-        QCOMPARE(readAll(path), QString());
+        m_runner.setHandler([](const QString &, const QStringList &a) {
+            return a.contains("show") ? ok(QByteArray(kProfile) + ":" + kUuid + "\n") : ok();
+        });
+        try {
+            qx::test::await(m_plugin->connectIkev2EAP(args()));
+            QFAIL("the connect went on without a secret agent");
+        } catch (const TunnelUnavailable &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains("password could not be handed to NetworkManager"), e.what());
+        }
+        for (const auto &call : m_runner.calls())
+            QVERIFY2(!call.arguments.contains("up"), qPrintable(call.arguments.join(' ')));
+        QVERIFY(!m_plugin->secretAgent()->holdsSecret());
     }
 
     void disconnectAndErrorState()
@@ -308,9 +242,32 @@ private slots:
         QCOMPARE(qx::test::await(m_plugin->charonErrorState()), std::optional(CharonErrorState::NO_ERROR));
     }
 
-    void connectionNamesUndoTerseEscapes()
+    void connectionUuidFromTerseListing_data()
     {
-        QCOMPARE(linux_backend::connectionNames("a\\:b\nc\\\\d\n\nplain\n"), QStringList({"a:b", "c\\d", "plain"}));
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("uuid");
+        const QString listing = "Wired connection 1:11111111-0000-0000-0000-000000000001\n"
+                                "a\\:b:22222222-0000-0000-0000-000000000002\n"
+                                "c\\\\d:33333333-0000-0000-0000-000000000003\n\n"
+                                "auto.vpn.quarnixvpn-old:44444444-0000-0000-0000-000000000004\n"
+                                "auto.vpn.quarnixvpn:55555555-0000-0000-0000-000000000005\n"
+                                "auto.vpn.quarnixvpn:66666666-0000-0000-0000-000000000006\n";
+        QTest::newRow("escaped colon") << listing << "a:b"
+                                       << "22222222-0000-0000-0000-000000000002";
+        QTest::newRow("escaped backslash") << listing << "c\\d"
+                                           << "33333333-0000-0000-0000-000000000003";
+        QTest::newRow("whole name, first of two") << listing << kProfile << "55555555-0000-0000-0000-000000000005";
+        QTest::newRow("none") << listing << "auto.vpn"
+                              << "";
+        QTest::newRow("name without uuid") << "auto.vpn.quarnixvpn\n" << kProfile << "";
+    }
+    void connectionUuidFromTerseListing()
+    {
+        QFETCH(QString, listing);
+        QFETCH(QString, name);
+        QFETCH(QString, uuid);
+        QCOMPARE(linux_backend::connectionUuid(listing, name), uuid);
     }
 
     void listeningWithoutNetworkManagerEmitsNothing()

@@ -8,10 +8,13 @@
 
 #include <QCoroSignal>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace zephyx;
 using namespace std::chrono_literals;
@@ -176,6 +179,24 @@ private slots:
         }
     }
 
+    // The new hosts file takes the old one's place in one step: whoever holds
+    // the old file still reads it whole, and no temporary file stays behind.
+    void hostsFileIsReplacedNotRewritten()
+    {
+        const QString link = m_dir.filePath("hosts-as-it-was");
+        QFile::remove(link);
+        QVERIFY(::link(QFile::encodeName(hostsPath()).constData(), QFile::encodeName(link).constData()) == 0);
+        qx::test::await(m_plugin->hostsSet("203.0.113.7"));
+        QFile old(link);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("127.0.0.1 localhost\r\n"));
+        QFile now(hostsPath());
+        QVERIFY(now.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(now.readAll()), "127.0.0.1 localhost\r\n" + entry("203.0.113.7") + "\r\n");
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"hosts", "hosts-as-it-was"}));
+        QFile::remove(link);
+    }
+
     void unreadableHostsFileFailsBeforeDialling()
     {
         qx::seams::setHostsFile(m_dir.filePath("missing/hosts"));
@@ -242,34 +263,46 @@ private slots:
         QFETCH(int, dialExit);
         QList<ZephyxVpnState> events;
         auto sub = m_plugin->onStateChanged().listen([&](ZephyxVpnState s) { events << s; });
-        const QString secretFile = qx::seams::dataDir() + "/vpn-credential.txt";
-        QStringList secretsSeen;
-        QList<QFileDevice::Permissions> secretModes;
+        int credentialCalls = 0;
+        QStringList filesWithPassword;
         m_runner.setHandler([&](const QString &, const QStringList &a) {
             if (a.value(1).startsWith("Set-VpnConnectionUsernamePassword")) {
-                QFile f(secretFile);
-                secretsSeen << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : "(no file)");
-                secretModes << (QFileInfo(secretFile).permissions() & 0xf0ff);
+                ++credentialCalls;
+                QDirIterator it(qx::seams::dataDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    QFile f(it.next());
+                    if (f.open(QIODevice::ReadOnly) && f.readAll().contains(QByteArray(kPassword)))
+                        filesWithPassword << f.fileName();
+                }
             }
             return result({}, a.value(1).startsWith("rasdial") ? dialExit : 0);
         });
         qx::test::await(
             m_plugin->connectIkev2EAP({"203.0.113.7", "o'brien", kPassword, "ignored", "9000", "id", "pem"}));
 
-        const QString credential = "Set-VpnConnectionUsernamePassword -connectionname 'auto.vpn.quarnixvpn' "
-                                   "-username 'o''brien' -password (Get-Content -LiteralPath "
-                                   + windows_backend::psLiteral(secretFile) + " -Raw -Encoding UTF8) -domain ''";
+        const QString credential =
+            "Set-VpnConnectionUsernamePassword -connectionname 'auto.vpn.quarnixvpn' -username 'o''brien' -password "
+            "([Text.Encoding]::UTF8.GetString([Convert]::FromBase64String([Console]::In.ReadLine()))) -domain ''";
         const QString dial = "rasdial 'auto.vpn.quarnixvpn'";
         QStringList expected{credential + "; " + dial, credential, dial};
         if (dialExit != 0)
             expected << "ncpa.cpl";
         QCOMPARE(commands(), expected);
-        QCOMPARE(secretsSeen, QStringList({kPassword, kPassword}));
-        for (const auto mode : secretModes)
-            QCOMPARE(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QVERIFY(!QFile::exists(secretFile));
-        for (const QString &c : commands())
-            QVERIFY(!c.contains("ss; rasdial"));
+        // The password goes on standard input, to the credential commands
+        // only, and into no file.
+        const QByteArray line = QByteArray(kPassword).toBase64() + '\n';
+        QList<QByteArray> inputs;
+        for (const auto &call : m_runner.calls())
+            inputs << call.options.standardInput;
+        QList<QByteArray> expectedInputs{line, line, {}};
+        if (dialExit != 0)
+            expectedInputs << QByteArray();
+        QCOMPARE(inputs, expectedInputs);
+        QCOMPARE(credentialCalls, 2);
+        QCOMPARE(filesWithPassword, QStringList());
+        // Dialling may take longer than an ordinary command.
+        QVERIFY(m_runner.calls()[0].options.timeout > qx::kDefaultCommandTimeout);
+        QVERIFY(m_runner.calls()[2].options.timeout > qx::kDefaultCommandTimeout);
         QTRY_COMPARE(events, QList<ZephyxVpnState>({ZephyxVpnState::connecting, ZephyxVpnState::connecting}));
         QFile hosts(hostsPath());
         QVERIFY(hosts.open(QIODevice::ReadOnly));
