@@ -2,6 +2,7 @@
 // its refusals, sign-up with the mailed PIN and the automatic sign-in, the
 // settings tabs, the referral code, and the deletion of the account.
 #include "ui_app.h"
+#include "ui_selectors.h"
 
 #include "app_controller.h"
 #include "l10n/localizations.h"
@@ -30,24 +31,24 @@ class UiAccountTest : public QObject {
 
     void setAgreement(bool on)
     {
-        QObject *box = app.find(QStringLiteral("authAgree"));
+        QObject *box = app.find(ui::kAuthAgree);
         QVERIFY(box);
         if (box->property("checked").toBool() != on)
-            QVERIFY(app.click(QStringLiteral("authAgree")));
-        QTRY_COMPARE(app.find(QStringLiteral("authAgree"))->property("checked").toBool(), on);
+            QVERIFY(app.click(ui::kAuthAgree));
+        QTRY_COMPARE(app.find(ui::kAuthAgree)->property("checked").toBool(), on);
     }
 
     void fillSheet(const QString &email, const QString &password, bool agree)
     {
-        QVERIFY(app.type(QStringLiteral("authEmail"), email));
-        QVERIFY(app.type(QStringLiteral("authPassword"), password));
+        QVERIFY(app.type(ui::kAuthEmail, email));
+        QVERIFY(app.type(ui::kAuthPassword, password));
         setAgreement(agree);
     }
 
     void openSettingsTab()
     {
-        QVERIFY(app.click(QStringLiteral("tab_1")));
-        QVERIFY(app.waitShown(QStringLiteral("pageSetting")));
+        QVERIFY(app.click(ui::tab(1)));
+        QVERIFY(app.waitShown(ui::kPageSetting));
     }
 
 private Q_SLOTS:
@@ -56,10 +57,10 @@ private Q_SLOTS:
     // A signed-out user meets the sheet in sign-in mode over the home page.
     void sheetOpensAtStart()
     {
-        QVERIFY(app.waitShown(QStringLiteral("authSheet")));
-        QVERIFY(app.waitShown(QStringLiteral("homeSkin_PageMain")));
-        QCOMPARE(app.text(QStringLiteral("authTitle")), QStringLiteral("Quarnix VPN ") + text("sign_in"));
-        QVERIFY(app.waitText(QStringLiteral("accountTitle/titleText"), text("moretraff_title")));
+        QVERIFY(app.waitShown(ui::kAuthSheet));
+        QVERIFY(app.waitShown(ui::kHomeSkinPageMain));
+        QCOMPARE(app.text(ui::kAuthTitle), QStringLiteral("Quarnix VPN ") + text("sign_in"));
+        QVERIFY(app.waitText(ui::titleText("accountTitle"), text("moretraff_title")));
         app.screenshot(QStringLiteral("home-signed-out-sheet"));
     }
 
@@ -85,48 +86,48 @@ private Q_SLOTS:
         QFETCH(QString, status);
         fillSheet(email, password, agree);
         app.control("DELETE", QStringLiteral("/control/requests"));
-        QVERIFY(app.click(QStringLiteral("authSubmit")));
-        QVERIFY(app.waitText(QStringLiteral("authStatus"), status));
-        QVERIFY(app.find(QStringLiteral("authSheet")));
+        QVERIFY(app.click(ui::kAuthSubmit));
+        QVERIFY(app.waitText(ui::kAuthStatus, status));
+        QVERIFY(app.find(ui::kAuthSheet));
         const QJsonArray requests =
             app.control("GET", QStringLiteral("/control/requests")).value(QStringLiteral("requests")).toArray();
+        // The service records paths without the "/api" mount point.
         for (const QJsonValue &r : requests)
-            QVERIFY(
-                !r.toObject().value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/api/user/signin")));
+            QVERIFY(!r.toObject().value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/user/signin")));
     }
 
     // The service's refusal is shown in the status line in its short form.
     void signInRefused()
     {
         fillSheet(QStringLiteral("free@quarnix.example"), QStringLiteral("wrong-pass-9"), true);
-        QVERIFY(app.click(QStringLiteral("authSubmit")));
-        QVERIFY(app.waitText(QStringLiteral("authStatus"),
+        QVERIFY(app.click(ui::kAuthSubmit));
+        QVERIFY(app.waitText(ui::kAuthStatus,
                              text("fail") + QStringLiteral(" (400) :  Unable to log in with provided credentials.")));
         QCOMPARE(model()->_serviceType(), QStringLiteral("NotLogin"));
-        QVERIFY(app.find(QStringLiteral("authSheet")));
+        QVERIFY(app.find(ui::kAuthSheet));
     }
 
     // Sign-up: the PIN comes by mail, the submit signs the new account in.
     void signUpWithMailedPin()
     {
-        QVERIFY(app.click(QStringLiteral("authMode1")));
-        QVERIFY(app.waitText(QStringLiteral("authTitle"), QStringLiteral("Quarnix VPN ") + text("sign_up")));
-        QVERIFY(app.waitShown(QStringLiteral("authPin")));
-        QVERIFY(app.type(QStringLiteral("authEmail"), kNewEmail));
-        QVERIFY(app.click(QStringLiteral("authPinButton")));
+        QVERIFY(app.click(ui::kAuthMode1));
+        QVERIFY(app.waitText(ui::kAuthTitle, QStringLiteral("Quarnix VPN ") + text("sign_up")));
+        QVERIFY(app.waitShown(ui::kAuthPin));
+        QVERIFY(app.type(ui::kAuthEmail, kNewEmail));
+        QVERIFY(app.click(ui::kAuthPinButton));
         const QString pin = app.mailedPin(kNewEmail);
         QVERIFY2(pin.size() == 6, qPrintable(pin));
         // The PIN button counts the seconds down until another PIN may be asked for.
-        QTRY_VERIFY(app.text(QStringLiteral("authPinButton")).endsWith(QStringLiteral(" s")));
+        QTRY_VERIFY(app.text(ui::kAuthPinButton).endsWith(QStringLiteral(" s")));
 
-        QVERIFY(app.type(QStringLiteral("authPin"), pin));
-        QVERIFY(app.type(QStringLiteral("authPassword"), kNewPassword));
+        QVERIFY(app.type(ui::kAuthPin, pin));
+        QVERIFY(app.type(ui::kAuthPassword, kNewPassword));
         setAgreement(true);
-        QVERIFY(app.click(QStringLiteral("authSubmit")));
-        QVERIFY(app.waitGone(QStringLiteral("authSheet")));
+        QVERIFY(app.click(ui::kAuthSubmit));
+        QVERIFY(app.waitGone(ui::kAuthSheet));
         QTRY_COMPARE(model()->_serviceType(), QStringLiteral("FreeUser"));
         QCOMPARE(model()->userInfo().value(QStringLiteral("email")).toString(), kNewEmail);
-        QVERIFY(app.waitText(QStringLiteral("accountTitle/titleAction"), text("share_app")));
+        QVERIFY(app.waitText(ui::titleAction("accountTitle"), text("share_app")));
         app.screenshot(QStringLiteral("home-signed-in-disconnected"));
     }
 
@@ -136,22 +137,22 @@ private Q_SLOTS:
         openSettingsTab();
         QCOMPARE(model()->currentTabIndex(), 1);
         model()->notifyListeners();
-        QVERIFY(app.waitShown(QStringLiteral("pageSetting")));
-        QVERIFY(!app.find(QStringLiteral("homeSkin_PageMain")));
-        QVERIFY(app.click(QStringLiteral("tab_0")));
-        QVERIFY(app.waitShown(QStringLiteral("homeSkin_PageMain")));
+        QVERIFY(app.waitShown(ui::kPageSetting));
+        QVERIFY(!app.find(ui::kHomeSkinPageMain));
+        QVERIFY(app.click(ui::tab(0)));
+        QVERIFY(app.waitShown(ui::kHomeSkinPageMain));
         QCOMPARE(model()->currentTabIndex(), 0);
     }
 
     void freeUserTiles()
     {
         openSettingsTab();
-        QVERIFY(app.waitText(QStringLiteral("tileValue_usertype"), QStringLiteral("FreeUser")));
-        QCOMPARE(app.text(QStringLiteral("tileValue_email")), QStringLiteral("wa**@qu**.**"));
-        QCOMPARE(app.text(QStringLiteral("tileValue_loginlogout")), text("logout"));
-        QCOMPARE(app.text(QStringLiteral("tileValue_refercode")), text("tap_to_input"));
-        QVERIFY(!app.text(QStringLiteral("tileValue_affiliate")).isEmpty());
-        QVERIFY(!app.find(QStringLiteral("tile_delete"))); // desktops have no deletion
+        QVERIFY(app.waitText(ui::tileValue("usertype"), QStringLiteral("FreeUser")));
+        QCOMPARE(app.text(ui::tileValue("email")), QStringLiteral("wa**@qu**.**"));
+        QCOMPARE(app.text(ui::tileValue("loginlogout")), text("logout"));
+        QCOMPARE(app.text(ui::tileValue("refercode")), text("tap_to_input"));
+        QVERIFY(!app.text(ui::tileValue("affiliate")).isEmpty());
+        QVERIFY(!app.find(ui::tile("delete"))); // desktops have no deletion
         app.screenshot(QStringLiteral("settings-free"));
     }
 
@@ -161,12 +162,12 @@ private Q_SLOTS:
         seams::setPlatform(OsPlatform::Ios);
         model()->notifyListeners();
         openSettingsTab();
-        QVERIFY(app.click(QStringLiteral("tile_refercode")));
-        QVERIFY(app.waitShown(QStringLiteral("textInputDialog")));
-        QVERIFY(app.find(QStringLiteral("textInputDialog"))->property("appleLook").toBool());
+        QVERIFY(app.click(ui::tile("refercode")));
+        QVERIFY(app.waitShown(ui::kTextInputDialog));
+        QVERIFY(app.find(ui::kTextInputDialog)->property("appleLook").toBool());
         app.screenshot(QStringLiteral("referral-dialog-ios"));
-        QVERIFY(app.click(QStringLiteral("textInputCancel")));
-        QVERIFY(app.waitGone(QStringLiteral("textInputDialog")));
+        QVERIFY(app.click(ui::kTextInputCancel));
+        QVERIFY(app.waitGone(ui::kTextInputDialog));
         seams::setPlatform(std::nullopt);
         model()->notifyListeners();
     }
@@ -191,31 +192,30 @@ private Q_SLOTS:
             QVERIFY2(!code.isEmpty(), "the demo account has no referral code");
         }
         openSettingsTab();
-        if (!app.find(QStringLiteral("textInputDialog"))) {
-            QVERIFY(app.click(QStringLiteral("tile_refercode")));
-            QVERIFY(app.waitShown(QStringLiteral("textInputDialog")));
+        if (!app.find(ui::kTextInputDialog)) {
+            QVERIFY(app.click(ui::tile("refercode")));
+            QVERIFY(app.waitShown(ui::kTextInputDialog));
             if (outcome == QLatin1String("invalid"))
                 app.screenshot(QStringLiteral("referral-dialog"));
         }
-        QVERIFY(app.type(QStringLiteral("textInputField"), code));
-        QVERIFY(app.click(QStringLiteral("textInputOk")));
+        QVERIFY(app.type(ui::kTextInputField, code));
+        QVERIFY(app.click(ui::kTextInputOk));
         if (outcome == QLatin1String("invalid")) {
-            QVERIFY(app.waitText(QStringLiteral("textInputInvalid"), QStringLiteral("Not OK")));
-            QVERIFY(app.find(QStringLiteral("textInputDialog")));
+            QVERIFY(app.waitText(ui::kTextInputInvalid, QStringLiteral("Not OK")));
+            QVERIFY(app.find(ui::kTextInputDialog));
             return;
         }
-        QVERIFY(app.waitGone(QStringLiteral("textInputDialog")));
-        QVERIFY(app.waitShown(QStringLiteral("alertDialog")));
+        QVERIFY(app.waitGone(ui::kTextInputDialog));
+        QVERIFY(app.waitShown(ui::kAlertDialog));
         if (outcome == QLatin1String("refused")) {
-            QVERIFY(app.text(QStringLiteral("alertMessage")).startsWith(QStringLiteral("(400) : ")));
+            QVERIFY(app.text(ui::kAlertMessage).startsWith(QStringLiteral("(400) : ")));
         } else {
-            QVERIFY(app.waitText(QStringLiteral("alertMessage"),
-                                 l10n::message("traff_limit_monthly", {QStringLiteral("12.0 GB")})));
+            QVERIFY(app.waitText(ui::kAlertMessage, l10n::message("traff_limit_monthly", {QStringLiteral("12.0 GB")})));
         }
-        QVERIFY(app.click(QStringLiteral("alertOk")));
-        QVERIFY(app.waitGone(QStringLiteral("alertDialog")));
+        QVERIFY(app.click(ui::kAlertOk));
+        QVERIFY(app.waitGone(ui::kAlertDialog));
         if (outcome == QLatin1String("accepted"))
-            QVERIFY(app.waitText(QStringLiteral("tileValue_refercode"), code));
+            QVERIFY(app.waitText(ui::tileValue("refercode"), code));
     }
 
     // Deletion exists on the phones: a PIN to the account's own address.
@@ -224,25 +224,25 @@ private Q_SLOTS:
         seams::setPlatform(OsPlatform::Android);
         model()->notifyListeners();
         openSettingsTab();
-        QVERIFY(app.click(QStringLiteral("tile_delete")));
-        QVERIFY(app.waitShown(QStringLiteral("deleteAccountDialog")));
+        QVERIFY(app.click(ui::tile("delete")));
+        QVERIFY(app.waitShown(ui::kDeleteAccountDialog));
         // The PIN countdown of the sign-up still blocks new PINs; let it run out.
         PinCountdown::of(*model()).setStepInterval(10);
         QTRY_VERIFY_WITH_TIMEOUT(!PinCountdown::of(*model()).blocked(), UiApp::kStepTimeoutMs);
         PinCountdown::of(*model()).setStepInterval(PinCountdown::kStepMs);
         // Only a typed address other than the account's shows the hint.
-        QVERIFY(!app.find(QStringLiteral("deleteEmailMessage")));
-        QVERIFY(app.type(QStringLiteral("deleteEmail"), QStringLiteral("someone@else.example")));
-        QVERIFY(app.waitText(QStringLiteral("deleteEmailMessage"), kNewEmail));
-        QVERIFY(app.type(QStringLiteral("deleteEmail"), kNewEmail));
-        QVERIFY(app.waitGone(QStringLiteral("deleteEmailMessage")));
-        QVERIFY(app.click(QStringLiteral("deletePinButton")));
+        QVERIFY(!app.find(ui::kDeleteEmailMessage));
+        QVERIFY(app.type(ui::kDeleteEmail, QStringLiteral("someone@else.example")));
+        QVERIFY(app.waitText(ui::kDeleteEmailMessage, kNewEmail));
+        QVERIFY(app.type(ui::kDeleteEmail, kNewEmail));
+        QVERIFY(app.waitGone(ui::kDeleteEmailMessage));
+        QVERIFY(app.click(ui::kDeletePinButton));
         const QString pin = app.mailedPin(kNewEmail, 2);
         QVERIFY(!pin.isEmpty());
         app.screenshot(QStringLiteral("delete-dialog"));
-        QVERIFY(app.type(QStringLiteral("deletePin"), pin));
-        QVERIFY(app.click(QStringLiteral("deleteOk")));
-        QVERIFY(app.waitGone(QStringLiteral("deleteAccountDialog")));
+        QVERIFY(app.type(ui::kDeletePin, pin));
+        QVERIFY(app.click(ui::kDeleteOk));
+        QVERIFY(app.waitGone(ui::kDeleteAccountDialog));
         QTRY_COMPARE_WITH_TIMEOUT(model()->_serviceType(), QStringLiteral("NotLogin"), UiApp::kStepTimeoutMs);
         int status = 0;
         app.service().control("GET", QStringLiteral("/control/accounts/walker@quarnix.example"), {}, &status);
@@ -253,12 +253,12 @@ private Q_SLOTS:
     void signedOutTiles()
     {
         openSettingsTab();
-        QVERIFY(app.waitText(QStringLiteral("tileValue_usertype"), QStringLiteral("NotLogin")));
-        QCOMPARE(app.text(QStringLiteral("tileValue_email")), QString());
-        QCOMPARE(app.text(QStringLiteral("tileTitle_loginlogout")), text("moretraff_title"));
-        QCOMPARE(app.text(QStringLiteral("tileValue_loginlogout")), text("sign_in"));
-        QCOMPARE(app.text(QStringLiteral("tileValue_refercode")), QString());
-        QCOMPARE(app.text(QStringLiteral("tileValue_affiliate")), QString());
+        QVERIFY(app.waitText(ui::tileValue("usertype"), QStringLiteral("NotLogin")));
+        QCOMPARE(app.text(ui::tileValue("email")), QString());
+        QCOMPARE(app.text(ui::tileTitle("loginlogout")), text("moretraff_title"));
+        QCOMPARE(app.text(ui::tileValue("loginlogout")), text("sign_in"));
+        QCOMPARE(app.text(ui::tileValue("refercode")), QString());
+        QCOMPARE(app.text(ui::tileValue("affiliate")), QString());
     }
 };
 

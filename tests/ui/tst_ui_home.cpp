@@ -2,6 +2,7 @@
 // traffic figures, the three outcomes of a tap on a server row, connecting
 // and disconnecting through the switch, and the settings of a VIP account.
 #include "ui_app.h"
+#include "ui_selectors.h"
 
 #include "app_controller.h"
 #include "l10n/localizations.h"
@@ -32,13 +33,13 @@ class UiHomeTest : public QObject {
 
     void signIn(const QString &email)
     {
-        QVERIFY(app.waitShown(QStringLiteral("authSheet")));
-        QVERIFY(app.type(QStringLiteral("authEmail"), email));
-        QVERIFY(app.type(QStringLiteral("authPassword"), kPassword));
-        if (!app.find(QStringLiteral("authAgree"))->property("checked").toBool())
-            QVERIFY(app.click(QStringLiteral("authAgree")));
-        QVERIFY(app.click(QStringLiteral("authSubmit")));
-        QVERIFY(app.waitGone(QStringLiteral("authSheet")));
+        QVERIFY(app.waitShown(ui::kAuthSheet));
+        QVERIFY(app.type(ui::kAuthEmail, email));
+        QVERIFY(app.type(ui::kAuthPassword, kPassword));
+        if (!app.find(ui::kAuthAgree)->property("checked").toBool())
+            QVERIFY(app.click(ui::kAuthAgree));
+        QVERIFY(app.click(ui::kAuthSubmit));
+        QVERIFY(app.waitGone(ui::kAuthSheet));
         QTRY_COMPARE(model()->userInfo().value(QStringLiteral("email")).toString(), email);
     }
 
@@ -62,15 +63,14 @@ class UiHomeTest : public QObject {
     void tapRow(int index, const QString &notice, const QString &action)
     {
         QVERIFY(index >= 0);
-        const QString name = QStringLiteral("serverRow_%1").arg(index);
-        QMetaObject::invokeMethod(app.find(QStringLiteral("homeList")), "positionViewAtIndex", Q_ARG(int, index),
-                                  Q_ARG(int, 3));
+        const QString name = ui::serverRow(index);
+        QMetaObject::invokeMethod(app.find(ui::kHomeList), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 3));
         QVERIFY(app.waitShown(name));
-        QVERIFY(app.click(name + QStringLiteral("/serverRowTap")));
-        QVERIFY(app.waitText(QStringLiteral("serverNoticeText"), notice, 900));
-        QCOMPARE(app.text(QStringLiteral("serverNoticeAction")), action);
+        QVERIFY(app.click(ui::serverRowTap(index)));
+        QVERIFY(app.waitText(ui::kServerNoticeText, notice, 900));
+        QCOMPARE(app.text(ui::kServerNoticeAction), action);
         // The notice lasts one second.
-        QVERIFY(app.waitGone(QStringLiteral("serverNotice"), 3000));
+        QVERIFY(app.waitGone(ui::kServerNotice, 3000));
     }
 
 private Q_SLOTS:
@@ -133,14 +133,14 @@ private Q_SLOTS:
         QFETCH(bool, bell);
 
         QVERIFY(app.setTraffic(kFreeEmail, month, day, monthLimit, dayLimit));
-        QVERIFY(app.waitText(QStringLiteral("quotaUsed"), used));
-        QCOMPARE(app.text(QStringLiteral("quotaUnit")), unit);
-        QCOMPARE(app.text(QStringLiteral("quotaLimit")), l10n::message("traff_limit_monthly", {limit}));
-        QCOMPARE(app.text(QStringLiteral("quotaDay")), dayText);
-        QCOMPARE(app.text(QStringLiteral("wavePercentValue")), percent);
-        QCOMPARE(app.find(QStringLiteral("quotaBellText")) != nullptr, bell);
-        QVERIFY(app.text(QStringLiteral("quotaReset")).startsWith(text("reset_time") + QLatin1Char(' ')));
-        QVERIFY(app.text(QStringLiteral("quotaReset")).endsWith(QStringLiteral(":00")));
+        QVERIFY(app.waitText(ui::kQuotaUsed, used));
+        QCOMPARE(app.text(ui::kQuotaUnit), unit);
+        QCOMPARE(app.text(ui::kQuotaLimit), l10n::message("traff_limit_monthly", {limit}));
+        QCOMPARE(app.text(ui::kQuotaDay), dayText);
+        QCOMPARE(app.text(ui::kWavePercentValue), percent);
+        QCOMPARE(app.find(ui::kQuotaBellText) != nullptr, bell);
+        QVERIFY(app.text(ui::kQuotaReset).startsWith(text("reset_time") + QLatin1Char(' ')));
+        QVERIFY(app.text(ui::kQuotaReset).endsWith(QStringLiteral(":00")));
     }
 
     void serverRowTaps()
@@ -158,7 +158,7 @@ private Q_SLOTS:
         tapRow(usable, text("selected"), QStringLiteral("OK"));
         QCOMPARE(model()->selectedItem().value(QStringLiteral("nasname")), node.value(QStringLiteral("nasname")));
         // The connection card shows the new selection at its next redraw.
-        QVERIFY(app.waitTextContains(QStringLiteral("runningLine1"), model()->selectedIPMask()));
+        QVERIFY(app.waitTextContains(ui::kRunningLine1, model()->selectedIPMask()));
 
         tunnelGoes(ZephyxVpnState::connecting);
         // A running tunnel is refused first, whichever row it is.
@@ -171,26 +171,26 @@ private Q_SLOTS:
     void connectAndDisconnect()
     {
         QVERIFY(!model()->selectedItem().isEmpty());
-        QMetaObject::invokeMethod(app.find(QStringLiteral("homeList")), "positionViewAtBeginning");
-        QVERIFY(app.click(QStringLiteral("vpnSwitch")));
+        QMetaObject::invokeMethod(app.find(ui::kHomeList), "positionViewAtBeginning");
+        QVERIFY(app.click(ui::kVpnSwitch));
         QTRY_COMPARE(app.vpn()->connects.size(), 1);
         QCOMPARE(app.vpn()->connects.constFirst().server,
                  model()->selectedItem().value(QStringLiteral("nasname")).toString());
 
         tunnelGoes(ZephyxVpnState::connecting);
-        QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Connecting")));
+        QVERIFY(app.waitTextContains(ui::titleText("statusTitle"), QStringLiteral("Connecting")));
         app.screenshot(QStringLiteral("home-connecting"));
 
         tunnelGoes(ZephyxVpnState::connected);
-        QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Connected")));
-        QVERIFY(app.waitTextContains(QStringLiteral("noteText"), text("vpn_connected")));
+        QVERIFY(app.waitTextContains(ui::titleText("statusTitle"), QStringLiteral("Connected")));
+        QVERIFY(app.waitTextContains(ui::kNoteText, text("vpn_connected")));
         app.screenshot(QStringLiteral("home-connected"));
 
         const int disconnects = app.vpn()->disconnectCalls;
-        QVERIFY(app.click(QStringLiteral("vpnSwitch")));
+        QVERIFY(app.click(ui::kVpnSwitch));
         QTRY_COMPARE(app.vpn()->disconnectCalls, disconnects + 1);
         tunnelGoes(ZephyxVpnState::disconnected);
-        QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Disconnected")));
+        QVERIFY(app.waitTextContains(ui::titleText("statusTitle"), QStringLiteral("Disconnected")));
     }
 
     // Without NetworkManager the switch says so in a dialog and stays off.
@@ -199,13 +199,13 @@ private Q_SLOTS:
         const QString reason =
             QStringLiteral("NetworkManager is not available, so the VPN tunnel cannot be brought up.");
         app.vpn()->unavailable = reason.toStdString();
-        QVERIFY(app.click(QStringLiteral("vpnSwitch")));
-        QVERIFY(app.waitShown(QStringLiteral("alertDialog")));
-        QVERIFY(app.waitTextContains(QStringLiteral("alertMessage"), reason));
-        QVERIFY(app.click(QStringLiteral("alertOk")));
-        QVERIFY(app.waitGone(QStringLiteral("alertDialog")));
+        QVERIFY(app.click(ui::kVpnSwitch));
+        QVERIFY(app.waitShown(ui::kAlertDialog));
+        QVERIFY(app.waitTextContains(ui::kAlertMessage, reason));
+        QVERIFY(app.click(ui::kAlertOk));
+        QVERIFY(app.waitGone(ui::kAlertDialog));
         QCOMPARE(model()->zephyxVpnState(), ZephyxVpnState::disconnected);
-        QVERIFY(app.waitTextContains(QStringLiteral("statusTitle/titleText"), QStringLiteral("Disconnected")));
+        QVERIFY(app.waitTextContains(ui::titleText("statusTitle"), QStringLiteral("Disconnected")));
         app.vpn()->unavailable.reset();
     }
 
@@ -213,8 +213,8 @@ private Q_SLOTS:
     void shareFromAppBar()
     {
         QGuiApplication::clipboard()->clear();
-        QVERIFY(app.click(QStringLiteral("shareButton")));
-        QVERIFY(app.waitTextContains(QStringLiteral("messageBarText"), QStringLiteral("Share result: success")));
+        QVERIFY(app.click(ui::kShareButton));
+        QVERIFY(app.waitTextContains(ui::kMessageBarText, QStringLiteral("Share result: success")));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("https://")));
     }
 
@@ -222,31 +222,31 @@ private Q_SLOTS:
     void clearRecentServers()
     {
         QVERIFY(!model()->nodeLatest().isEmpty());
-        QMetaObject::invokeMethod(app.find(QStringLiteral("homeList")), "positionViewAtBeginning");
-        QVERIFY(app.waitShown(QStringLiteral("recentServers")));
-        QVERIFY(app.click(QStringLiteral("recentTitle/titleAction")));
-        QVERIFY(app.waitGone(QStringLiteral("recentServers")));
+        QMetaObject::invokeMethod(app.find(ui::kHomeList), "positionViewAtBeginning");
+        QVERIFY(app.waitShown(ui::kRecentServers));
+        QVERIFY(app.click(ui::titleAction("recentTitle")));
+        QVERIFY(app.waitGone(ui::kRecentServers));
         QVERIFY(model()->nodeLatest().isEmpty());
     }
 
     // A VIP account: purchases instead of the referral tiles, the type on the card.
     void vipAccount()
     {
-        QVERIFY(app.click(QStringLiteral("tab_1")));
-        QVERIFY(app.click(QStringLiteral("tile_loginlogout")));
+        QVERIFY(app.click(ui::tab(1)));
+        QVERIFY(app.click(ui::tile("loginlogout")));
         QTRY_COMPARE(model()->_serviceType(), QStringLiteral("NotLogin"));
-        QVERIFY(app.click(QStringLiteral("tile_loginlogout")));
+        QVERIFY(app.click(ui::tile("loginlogout")));
         signIn(kVipEmail);
-        QVERIFY(app.waitText(QStringLiteral("tileValue_usertype"), QStringLiteral("VIP")));
-        QVERIFY(app.find(QStringLiteral("tile_purchased0")));
-        QVERIFY(app.text(QStringLiteral("tileValue_purchased0")).endsWith(QStringLiteral(" End")));
-        QVERIFY(!app.find(QStringLiteral("tile_refercode")));
-        QCOMPARE(app.text(QStringLiteral("tileValue_email")), QStringLiteral("de**@qu**.**"));
+        QVERIFY(app.waitText(ui::tileValue("usertype"), QStringLiteral("VIP")));
+        QVERIFY(app.find(ui::tile("purchased0")));
+        QVERIFY(app.text(ui::tileValue("purchased0")).endsWith(QStringLiteral(" End")));
+        QVERIFY(!app.find(ui::tile("refercode")));
+        QCOMPARE(app.text(ui::tileValue("email")), QStringLiteral("de**@qu**.**"));
         app.screenshot(QStringLiteral("settings-vip"));
 
-        QVERIFY(app.click(QStringLiteral("tab_0")));
-        QVERIFY(app.waitText(QStringLiteral("quotaReset"), l10n::message("user_type", {QStringLiteral("VIP")})));
-        QVERIFY(app.waitText(QStringLiteral("accountTitle/titleText"), text("tip")));
+        QVERIFY(app.click(ui::tab(0)));
+        QVERIFY(app.waitText(ui::kQuotaReset, l10n::message("user_type", {QStringLiteral("VIP")})));
+        QVERIFY(app.waitText(ui::titleText("accountTitle"), text("tip")));
     }
 
     // The page follows the window: cards span the width, the tabs stay at the bottom.
@@ -263,14 +263,14 @@ private Q_SLOTS:
         app.window()->resize(size);
         // Up to 640 wide the page spans the window; wider, it stays a centred column.
         const qreal pageWidth = qMin(size.width(), 640);
-        QQuickItem *list = app.item(QStringLiteral("homeList"));
+        QQuickItem *list = app.item(ui::kHomeList);
         QTRY_COMPARE(list->width(), pageWidth);
         QCOMPARE(list->mapToScene(QPointF(0, 0)).x(), (size.width() - pageWidth) / 2);
-        QQuickItem *card = app.item(QStringLiteral("waterView"));
+        QQuickItem *card = app.item(ui::kWaterView);
         QVERIFY(card);
         const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
         QVERIFY(cardRect.left() >= 0 && cardRect.right() <= size.width());
-        QQuickItem *bar = app.item(QStringLiteral("bottomBar"));
+        QQuickItem *bar = app.item(ui::kBottomBar);
         QTRY_COMPARE(bar->mapToScene(QPointF(0, bar->height())).y(), qreal(size.height()));
         app.screenshot(QStringLiteral("home-%1x%2").arg(size.width()).arg(size.height()));
     }

@@ -1,4 +1,5 @@
 #include "ui_app.h"
+#include "ui_selectors.h"
 
 #include "await_task.h"
 

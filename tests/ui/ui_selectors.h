@@ -1,0 +1,79 @@
+#pragma once
+
+// Every objectName the UI tests look for, in one place. The names are
+// set in app/qml; a renamed item breaks one line here, not every test.
+#include <QLatin1String>
+#include <QString>
+
+namespace qx::test::ui {
+
+// The window and the fitness skin.
+inline constexpr QLatin1String kHomeSkinPageMain("homeSkin_PageMain");
+inline constexpr QLatin1String kBottomBar("bottomBar");
+inline constexpr QLatin1String kShareButton("shareButton");
+inline constexpr QLatin1String kHomeList("homeList");
+inline constexpr QLatin1String kPageSetting("pageSetting");
+
+// Home page cards.
+inline constexpr QLatin1String kWaterView("waterView");
+inline constexpr QLatin1String kQuotaUsed("quotaUsed");
+inline constexpr QLatin1String kQuotaUnit("quotaUnit");
+inline constexpr QLatin1String kQuotaLimit("quotaLimit");
+inline constexpr QLatin1String kQuotaDay("quotaDay");
+inline constexpr QLatin1String kQuotaReset("quotaReset");
+inline constexpr QLatin1String kQuotaBellText("quotaBellText");
+inline constexpr QLatin1String kWavePercentValue("wavePercentValue");
+inline constexpr QLatin1String kRunningLine1("runningLine1");
+inline constexpr QLatin1String kVpnSwitch("vpnSwitch");
+inline constexpr QLatin1String kRecentServers("recentServers");
+inline constexpr QLatin1String kNoteText("noteText");
+inline constexpr QLatin1String kServerNotice("serverNotice");
+inline constexpr QLatin1String kServerNoticeText("serverNoticeText");
+inline constexpr QLatin1String kServerNoticeAction("serverNoticeAction");
+
+// Sign-in sheet.
+inline constexpr QLatin1String kAuthSheet("authSheet");
+inline constexpr QLatin1String kAuthTitle("authTitle");
+inline constexpr QLatin1String kAuthMode1("authMode1");
+inline constexpr QLatin1String kAuthEmail("authEmail");
+inline constexpr QLatin1String kAuthPassword("authPassword");
+inline constexpr QLatin1String kAuthPin("authPin");
+inline constexpr QLatin1String kAuthPinButton("authPinButton");
+inline constexpr QLatin1String kAuthAgree("authAgree");
+inline constexpr QLatin1String kAuthSubmit("authSubmit");
+inline constexpr QLatin1String kAuthStatus("authStatus");
+
+// Dialogs and bars.
+inline constexpr QLatin1String kAlertDialog("alertDialog");
+inline constexpr QLatin1String kAlertMessage("alertMessage");
+inline constexpr QLatin1String kAlertOk("alertOk");
+inline constexpr QLatin1String kTextInputDialog("textInputDialog");
+inline constexpr QLatin1String kTextInputField("textInputField");
+inline constexpr QLatin1String kTextInputInvalid("textInputInvalid");
+inline constexpr QLatin1String kTextInputOk("textInputOk");
+inline constexpr QLatin1String kTextInputCancel("textInputCancel");
+inline constexpr QLatin1String kMessageBarText("messageBarText");
+
+// Account deletion dialog.
+inline constexpr QLatin1String kDeleteAccountDialog("deleteAccountDialog");
+inline constexpr QLatin1String kDeleteEmail("deleteEmail");
+inline constexpr QLatin1String kDeleteEmailMessage("deleteEmailMessage");
+inline constexpr QLatin1String kDeletePin("deletePin");
+inline constexpr QLatin1String kDeletePinButton("deletePinButton");
+inline constexpr QLatin1String kDeleteOk("deleteOk");
+
+// The section titles of the home page and their parts: "statusTitle",
+// "recentTitle", "accountTitle", "serverListTitle".
+inline QString titleText(const char *title) { return QLatin1String(title) + QStringLiteral("/titleText"); }
+inline QString titleAction(const char *title) { return QLatin1String(title) + QStringLiteral("/titleAction"); }
+
+// Items named by position or key.
+inline QString tab(int index) { return QStringLiteral("tab_%1").arg(index); }
+inline QString serverRow(int index) { return QStringLiteral("serverRow_%1").arg(index); }
+inline QString serverRowTap(int index) { return serverRow(index) + QStringLiteral("/serverRowTap"); }
+// Settings tiles by key ("refercode", "purchased0", ...): the tile, its title and its value.
+inline QString tile(const char *key) { return QStringLiteral("tile_") + QLatin1String(key); }
+inline QString tileTitle(const char *key) { return QStringLiteral("tileTitle_") + QLatin1String(key); }
+inline QString tileValue(const char *key) { return QStringLiteral("tileValue_") + QLatin1String(key); }
+
+} // namespace qx::test::ui
