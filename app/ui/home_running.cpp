@@ -33,7 +33,7 @@ ConnectionStatus HomeController::connection() const
 void HomeController::toggleVpn()
 {
     if (auto *m = model())
-        detach(QStringLiteral("toggleVpn"), m->toggleVpn());
+        detach(QStringLiteral("toggleVpn"), m->connection().toggleVpn());
 }
 
 void HomeController::runningTick()
