@@ -2,6 +2,7 @@
 
 #include "await_task.h"
 #include "fake_vpn_platform.h"
+#include "restore_guards.h"
 #include "service_process.h"
 #include "zephyx_vpn_method_channel.h"
 
@@ -51,6 +52,8 @@ inline DeviceFacts linuxFacts(const QString &machineId = QLatin1String(kMachineI
 // A DataModel over a fresh store, talking to the substitute service, with a
 // clock that runs with real time plus an offset the test sets.
 struct ClientFixture {
+    GlobalsRestore restoreGlobals;
+    SeamsReset resetSeams;
     ServiceProcess &service;
     QTemporaryDir dir;
     qint64 clockOffsetSecs = 0;
@@ -83,10 +86,6 @@ struct ClientFixture {
         model.reset();
         store.reset();
         setDeviceInformation(nullptr);
-        seams::setCommandRunner(nullptr);
-        seams::setPlatform(std::nullopt);
-        seams::setClock({});
-        seams::setBuildSettings(std::nullopt);
     }
 
     void pointAt(const QString &host)

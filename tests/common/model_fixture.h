@@ -5,6 +5,7 @@
 #include "model/data_model.h"
 #include "platform/preference_store.h"
 #include "platform/seams.h"
+#include "restore_guards.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@ namespace qx::test {
 // A DataModel over a fresh preference store in a temporary directory, with a
 // clock the test controls.
 struct ModelFixture {
+    GlobalsRestore restoreGlobals;
+    SeamsReset resetSeams;
     QTemporaryDir dir;
     QDateTime clock = QDateTime(QDate(2024, 5, 1), QTime(8, 30), Qt::LocalTime);
     FakeVpnPlatform vpn;
@@ -34,7 +37,6 @@ struct ModelFixture {
     {
         model.reset();
         store.reset();
-        seams::setClock({});
     }
 
     static QJsonObject json(const char *text) { return QJsonDocument::fromJson(text).object(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_vpn_platform.h"
+#include "restore_guards.h"
 #include "service_process.h"
 
 #include "model/app_globals.h"
@@ -37,6 +38,8 @@ inline QJsonObject goldNode()
 // A model with a signed-in user, a device record, a selected node, recorded
 // analytics and a fake VPN platform. Reports go to `serviceHost`.
 struct ConnectionFixture {
+    GlobalsRestore restoreGlobals;
+    SeamsReset resetSeams;
     QTemporaryDir dir;
     QDateTime clock = QDateTime(QDate(2024, 5, 1), QTime(8, 30), Qt::LocalTime);
     RecordingAnalytics analytics;
@@ -72,9 +75,6 @@ struct ConnectionFixture {
         (void)QTest::qWaitFor([] { return HttpClient::inFlight() == 0; }, 5000);
         model.reset();
         store.reset();
-        seams::setBuildSettings(std::nullopt);
-        seams::setClock({});
-        seams::setPlatform(std::nullopt);
     }
 
     QStringList analyticsNames() const

@@ -2,6 +2,7 @@
 
 #include "fake_vpn_platform.h"
 #include "probe_script.h"
+#include "restore_guards.h"
 #include "service_nodes.h"
 
 #include "model/app_globals.h"
@@ -22,6 +23,8 @@ constexpr auto kDemoOrder = "127.0.0.11 127.0.0.12 127.0.0.21 127.0.0.22 127.0.0
 
 // A fresh model over its own store, talking to the service.
 struct NodeFixture {
+    GlobalsRestore restoreGlobals;
+    SeamsReset resetSeams;
     QTemporaryDir dir;
     FakeVpnPlatform vpn;
     std::unique_ptr<PreferenceStore> store;
@@ -41,8 +44,6 @@ struct NodeFixture {
     {
         model.reset();
         store.reset();
-        seams::setBuildSettings(std::nullopt);
-        seams::setPlatform(std::nullopt);
     }
 
     // Signed in (the record has an e-mail) with these allowed groups.
