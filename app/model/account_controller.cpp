@@ -5,6 +5,7 @@
 #include "auth_sheet.h"
 #include "data_model.h"
 #include "engagement.h"
+#include "task_group.h"
 
 namespace qx {
 
@@ -21,41 +22,41 @@ QString AccountController::appStoreUrl() const { return m_model ? qx::appStoreUr
 void AccountController::authCheck(const QString &routeName)
 {
     if (m_model)
-        qx::authCheck(*m_model, routeName);
+        detach(QStringLiteral("authCheck"), qx::authCheck(*m_model, routeName));
 }
 
 void AccountController::loginlogout()
 {
     if (m_model)
-        qx::loginlogout(*m_model);
+        detach(QStringLiteral("loginlogout"), qx::loginlogout(*m_model));
 }
 
 void AccountController::deleteAccount()
 {
     if (m_model)
-        qx::deleteAccount(*m_model);
+        detach(QStringLiteral("deleteAccount"), qx::deleteAccount(*m_model));
 }
 
 void AccountController::referCode()
 {
     if (m_model)
-        qx::referCode(*m_model);
+        detach(QStringLiteral("referCode"), qx::referCode(*m_model));
 }
 
 void AccountController::shareApp(int x, int y, int width, int height)
 {
     if (m_model)
-        qx::shareApp(*m_model, QRect(x, y, width, height));
+        detach(QStringLiteral("shareApp"), qx::shareApp(*m_model, QRect(x, y, width, height)));
 }
 
 void AccountController::rateApp()
 {
     if (m_model)
-        qx::rateApp(*m_model);
+        detach(QStringLiteral("rateApp"), qx::rateApp(*m_model));
 }
 
-void AccountController::openPrivacyPolicy() { privacy_policy(); }
-void AccountController::openTermsOfService() { terms_of_service(); }
-void AccountController::openFeedbackMail() { qx::openFeedbackMail(); }
+void AccountController::openPrivacyPolicy() { detach(QStringLiteral("privacy_policy"), privacy_policy()); }
+void AccountController::openTermsOfService() { detach(QStringLiteral("terms_of_service"), terms_of_service()); }
+void AccountController::openFeedbackMail() { detach(QStringLiteral("openFeedbackMail"), qx::openFeedbackMail()); }
 
 } // namespace qx

@@ -9,6 +9,7 @@
 #include "logger/logger.h"
 #include "pin_countdown.h"
 #include "service_error_text.h"
+#include "task_group.h"
 #include "usage_reports.h"
 
 namespace qx {
@@ -72,8 +73,8 @@ QString DeleteAccountDialog::pinButtonText() const
     return m_model ? PinCountdown::of(*m_model).buttonText() : QString();
 }
 
-void DeleteAccountDialog::sendPin() { sendPinTask(); }
-void DeleteAccountDialog::confirm() { confirmTask(); }
+void DeleteAccountDialog::sendPin() { detach(QStringLiteral("deletion PIN"), sendPinTask()); }
+void DeleteAccountDialog::confirm() { detach(QStringLiteral("deletion"), confirmTask()); }
 void DeleteAccountDialog::cancel() { close(); }
 
 void DeleteAccountDialog::close()

@@ -7,6 +7,7 @@
 #include "l10n/localizations.h"
 #include "pin_countdown.h"
 #include "platform/seams.h"
+#include "task_group.h"
 
 namespace qx {
 
@@ -162,8 +163,8 @@ QJsonObject AuthSheet::_postdata() const
     }
 }
 
-void AuthSheet::submit() { submitTask(); }
-void AuthSheet::requestPin() { requestPinTask(); }
+void AuthSheet::submit() { detach(QStringLiteral("sign-in sheet submit"), submitTask()); }
+void AuthSheet::requestPin() { detach(QStringLiteral("sign-in sheet PIN"), requestPinTask()); }
 
 void AuthSheet::close()
 {
@@ -176,13 +177,13 @@ void AuthSheet::close()
 void AuthSheet::openTerms()
 {
     if (m_model)
-        terms_of_service();
+        detach(QStringLiteral("terms_of_service"), terms_of_service());
 }
 
 void AuthSheet::openPrivacy()
 {
     if (m_model)
-        privacy_policy();
+        detach(QStringLiteral("privacy_policy"), privacy_policy());
 }
 
 } // namespace qx

@@ -5,6 +5,7 @@
 #include "model/data_model.h"
 #include "model/display_helpers.h"
 #include "model/engagement.h"
+#include "model/task_group.h"
 #include "platform/os_platform.h"
 #include "platform/seams.h"
 #include "platform/url_launcher.h"
@@ -136,7 +137,7 @@ QVariantList SettingsTiles::sections(DataModel *model, bool showVpnPassword) con
 void SettingsTiles::openStorePage(DataModel *model) const
 {
     if (model)
-        urlLauncher().launch(appStoreUrl(*model));
+        detach(QStringLiteral("store page"), urlLauncher().launch(appStoreUrl(*model)));
 }
 
 } // namespace qx
