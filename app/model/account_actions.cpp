@@ -4,6 +4,7 @@
 #include "app_globals.h"
 #include "data_model.h"
 #include "dialog_service.h"
+#include "display_helpers.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "platform/seams.h"
@@ -33,7 +34,7 @@ QCoro::Task<bool> logined(DataModel &model)
 {
     const QJsonValue referer = model.userInfo().value(QStringLiteral("referer"));
     const bool noReferer = referer.isUndefined() || referer.isNull();
-    if (noReferer && model._serviceType() != QLatin1String("NotLogin"))
+    if (noReferer && model.accountType() != Account::Type::NotLogin)
         co_return true;
     dialogService().showNotice(mustSignInText());
     co_return false;
@@ -42,14 +43,13 @@ QCoro::Task<bool> logined(DataModel &model)
 QCoro::Task<> loginlogout(DataModel &model)
 {
     const QPointer<DataModel> self(&model);
-    if (model._serviceType() == QLatin1String("NotLogin")) {
+    if (model.accountType() == Account::Type::NotLogin) {
         globals().isAuthShow = true;
         model.notifyListeners();
         co_return;
     }
     logAnalyticsEvent(model, QStringLiteral("logout"));
-    const OsPlatform platform = seams::platform();
-    if (platform == OsPlatform::Ios || platform == OsPlatform::Macos)
+    if (isApple())
         logger().info(QStringLiteral("TODO apple.signout()"));
     // Google Sign-In has no client in the desktop builds; nothing to sign out.
 
@@ -84,8 +84,7 @@ QCoro::Task<> referCode(DataModel &model)
     request.invalidText = QStringLiteral("Not OK");
     request.okLabel = l10n::text("ok");
     request.cancelLabel = l10n::text("cancel");
-    const OsPlatform platform = seams::platform();
-    request.systemStyle = platform == OsPlatform::Ios || platform == OsPlatform::Macos;
+    request.systemStyle = isApple();
     request.buttonColour = request.systemStyle ? 0 : kAdaptiveDialogButtonColour;
 
     const std::optional<QString> answer = co_await dialogService().textInput(request);

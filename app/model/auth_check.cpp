@@ -34,7 +34,7 @@ QCoro::Task<> authCheck(DataModel &model, QString routeName)
         co_return;
     const zephyx::ZephyxVpnState state = model.zephyxVpnState();
     if (state == zephyx::ZephyxVpnState::connecting || state == zephyx::ZephyxVpnState::disconnecting
-        || !globals().isAuthShow || model._serviceType() == QLatin1String("VIP"))
+        || !globals().isAuthShow || model.isVIP())
         co_return;
     globals().isAuthShow = false;
     co_await QCoro::sleepFor(std::chrono::milliseconds(kSettleDelayMs));

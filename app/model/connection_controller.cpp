@@ -119,8 +119,7 @@ QCoro::Task<> ConnectionController::connectOrExplain(zephyx::ConnectArgs args)
     if (!self)
         co_return;
     co_await update_zephyxVpnState(ZephyxVpnState::disconnected);
-    const std::optional<quint32> colour =
-        seams::platform() == OsPlatform::Ios ? std::nullopt : std::optional<quint32>(kReactionButtonColour);
+    const std::optional<quint32> colour = reactionButtonColour();
     co_await alertService().showAlert(QStringLiteral("VPN ") + l10n::text("fail"), unavailable, QStringLiteral("OK"),
                                       QString(), colour);
 }

@@ -159,7 +159,7 @@ QCoro::Task<> rateApp(DataModel &model)
     }
     if (!self)
         co_return;
-    const qint64 days = model._serviceType() == QLatin1String("VIP") ? kRateAgainDaysVip : kRateAgainDays;
+    const qint64 days = model.isVIP() ? kRateAgainDaysVip : kRateAgainDays;
     model.setTime2rate(seams::now().addDays(days));
 }
 

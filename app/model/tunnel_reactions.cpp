@@ -56,16 +56,16 @@ QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("f
 // any traffic and undefined (never greater than anything) for none.
 double trafficRatio(const DataModel &m) { return m.traffThismonthGB() / m.limitThismonthGB(); }
 
-std::optional<quint32> buttonColour()
-{
-    return seams::platform() == OsPlatform::Ios ? std::nullopt : std::optional<quint32>(kReactionButtonColour);
-}
-
 bool hasValue(const QJsonValue &v)
 {
     return !(v.isUndefined() || v.isNull() || (v.isString() && v.toString().isEmpty()));
 }
 } // namespace
+
+std::optional<quint32> reactionButtonColour()
+{
+    return seams::platform() == OsPlatform::Ios ? std::nullopt : std::optional<quint32>(kReactionButtonColour);
+}
 
 AlertService &alertService()
 {
@@ -159,7 +159,7 @@ QCoro::Task<> TunnelReactions::afterDisconnected()
     const QStringList arguments{l10n::text("ratereview"), referCode};
     const QString message = l10n::message("moretraff_info", arguments);
     const bool ok = co_await alertService().showAlert(l10n::text("moretraff_title"), message, l10n::text("share_app"),
-                                                      l10n::text("cancel"), buttonColour());
+                                                      l10n::text("cancel"), reactionButtonColour());
     if (ok)
         co_await engagementLayer().shareApp();
     else if (kReferCodeFlavours.contains(flavour))
@@ -180,7 +180,7 @@ QCoro::Task<> TunnelReactions::afterError()
     // A plugin that keeps no error (iOS, macOS) shows the stored one.
     const QString name = zephyx::name(error.value_or(model->charonErrorState()));
     co_await alertService().showAlert(QStringLiteral("VPN ") + l10n::text("fail"), QStringLiteral("Error: ") + name,
-                                      QStringLiteral("OK"), QString(), buttonColour());
+                                      QStringLiteral("OK"), QString(), reactionButtonColour());
 }
 
 } // namespace qx

@@ -46,6 +46,8 @@ void setEngagementLayer(EngagementLayer *layer); // not owned; nullptr restores 
 
 // Text buttons of the reactions' dialogs, except on iOS.
 constexpr quint32 kReactionButtonColour = 0xFF2633C5;
+// kReactionButtonColour, or none (the system's look) on iOS.
+std::optional<quint32> reactionButtonColour();
 // Traffic ratios (month's traffic over its limit) of the reactions.
 constexpr double kRateTrafficRatio = 0.0001;
 constexpr double kMoreTrafficRatio = 0.6;
