@@ -104,10 +104,10 @@ Page {
                                     objectName: "tile_" + modelData.key
                                     Layout.fillWidth: true
                                     implicitHeight: 52
-                                    hoverEnabled: modelData.action !== TileAction.None
+                                    hoverEnabled: modelData.tappable
                                     enabled: true
                                     padding: 0
-                                    onClicked: if (modelData.action !== TileAction.None) page.run(modelData.action, tileItem)
+                                    onClicked: if (modelData.tappable) page.run(modelData.action, tileItem)
 
                                     contentItem: RowLayout {
                                         spacing: 12
@@ -143,11 +143,11 @@ Page {
                                         Label {
                                             Layout.rightMargin: 12
                                             text: App.rightToLeft ? "‹" : "›"
-                                            visible: tileItem.modelData.action !== TileAction.None
+                                            visible: tileItem.modelData.tappable
                                             color: "#C4C4C7"
                                             font.pixelSize: 22
                                         }
-                                        Item { width: 14; visible: tileItem.modelData.action === TileAction.None }
+                                        Item { width: 14; visible: !tileItem.modelData.tappable }
                                     }
 
                                     Rectangle {

@@ -108,7 +108,7 @@ Item {
                 property real pulse: 0
                 SequentialAnimation on pulse {
                     loops: Animation.Infinite
-                    running: view.st.state !== Tunnel.Connected
+                    running: !view.st.connected
                     NumberAnimation { from: 0; to: 1; duration: 2000; easing.type: Easing.OutCubic }
                     PauseAnimation { duration: 1000 }
                 }
@@ -125,8 +125,8 @@ Item {
                         radius: r
                         color: "transparent"
                         border.width: 2
-                        border.color: view.st.state === Tunnel.Connected ? "transparent" : "#2570FC"
-                        opacity: view.st.state === Tunnel.Connected ? 0 : (1 - p) * 0.55
+                        border.color: view.st.connected ? "transparent" : "#2570FC"
+                        opacity: view.st.connected ? 0 : (1 - p) * 0.55
                     }
                 }
             }
@@ -139,7 +139,7 @@ Item {
                 y: 38 - height / 2
                 width: 36 * 1.4
                 height: 20 * 1.4
-                readonly property color activeColour: view.st.state === Tunnel.Connecting ? "#03A9F4" : "#4CAF50"
+                readonly property color activeColour: view.st.connecting ? "#03A9F4" : "#4CAF50"
                 contentItem: Item {}
                 background: Rectangle {
                     radius: height / 2

@@ -28,7 +28,11 @@ struct SettingsTile {
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString value MEMBER value)
     Q_PROPERTY(qx::TileAction::Kind action MEMBER action)
+    // A tap does something (compiled bindings read booleans of a value
+    // type more reliably than its enum members).
+    Q_PROPERTY(bool tappable READ tappable)
 public:
+    bool tappable() const { return action != TileAction::Kind::None; }
     QString key; // names the tile for tests and colours: "usertype", "purchased0", ...
     QString icon;
     QString title;

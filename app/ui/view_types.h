@@ -54,7 +54,14 @@ struct ConnectionStatus {
     Q_PROPERTY(bool on MEMBER on)
     Q_PROPERTY(QString status MEMBER status)
     Q_PROPERTY(QString flag MEMBER flag)
+    // The two states the card draws differently (compiled bindings compare
+    // booleans more reliably than enum members of a value type).
+    Q_PROPERTY(bool connecting READ connecting)
+    Q_PROPERTY(bool connected READ connected)
 public:
+    bool connecting() const { return state == Tunnel::State::Connecting; }
+    bool connected() const { return state == Tunnel::State::Connected; }
+
     QString line1; // the masked address, or "preparing" while there are no nodes
     QString line2; // the location, or the mainland notice without a selection
     Tunnel::State state = Tunnel::State::Disconnected;
