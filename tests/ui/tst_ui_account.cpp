@@ -52,6 +52,12 @@ class UiAccountTest : public QObject {
     }
 
 private Q_SLOTS:
+    // Every step leaves the screens' QML without a warning.
+    void cleanup()
+    {
+        const QStringList warnings = app.takeQmlWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
     void initTestCase() { QVERIFY2(app.start(), qPrintable(app.error())); }
 
     // A signed-out user meets the sheet in sign-in mode over the home page.

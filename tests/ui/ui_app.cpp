@@ -76,10 +76,28 @@ void bringIntoView(QQuickItem *item)
 
 } // namespace
 
+namespace {
+QStringList g_qmlWarnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QStringLiteral("qrc:/Quarnix/")))
+        g_qmlWarnings << message;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+} // namespace
+
 UiApp::UiApp() = default;
+
+QStringList UiApp::takeQmlWarnings() { return std::exchange(g_qmlWarnings, {}); }
 
 UiApp::~UiApp()
 {
+    // Put the previous handler back unless someone replaced ours meanwhile.
+    if (const QtMessageHandler current = qInstallMessageHandler(g_previousHandler); current != recordQmlWarnings)
+        qInstallMessageHandler(current);
     m_engine.reset();
     if (m_service)
         m_service->stop();
@@ -87,6 +105,9 @@ UiApp::~UiApp()
 
 bool UiApp::start()
 {
+    // Installed here, after the test runner has installed its own, which
+    // still gets every message.
+    g_previousHandler = qInstallMessageHandler(recordQmlWarnings);
     m_service = std::make_unique<ServiceProcess>(true);
     if (!m_service->isReady()) {
         m_error = m_service->errorString();

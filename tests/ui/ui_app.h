@@ -25,6 +25,10 @@ public:
     UiApp();
     ~UiApp();
 
+    // What the screens' QML reported (binding errors, type errors, binding
+    // loops) since the last call; a test fails on any of them.
+    QStringList takeQmlWarnings();
+
     // Starts the service, writes the client's build settings, loads the window
     // and waits until the home skin is shown. Check with QVERIFY.
     bool start();
