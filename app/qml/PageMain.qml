@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -17,7 +18,7 @@ Page {
     background: Rectangle { color: "#F2F3F8" }
 
     // Entrance: 600 ms for the first page of the process, instant later.
-    property real progress: 0
+    property real progress
     NumberAnimation on progress {
         id: entranceMotion
         running: false
@@ -216,7 +217,7 @@ Page {
                     }
                     Row {
                         spacing: 5
-                        TitleView.Icon { name: "location"; size: 18; color: page.rowAccent }
+                        TitleIcon { name: "location"; size: 18; color: page.rowAccent }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.info.location
@@ -227,7 +228,7 @@ Page {
                     }
                     Row {
                         spacing: 5
-                        TitleView.Icon {
+                        TitleIcon {
                             name: row.info.usable ? "verified" : "block"
                             size: row.info.usable ? 16 : 15
                             color: page.rowAccent

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -73,10 +74,10 @@ Page {
                     spacing: 6
 
                     Label {
-                        objectName: "settingsHeader" + index
+                        objectName: "settingsHeader" + sectionItem.index
                         Layout.topMargin: 18
                         Layout.leftMargin: 16
-                        text: modelData.header
+                        text: sectionItem.modelData.header
                         color: page.dark ? "#8E8E93" : "#6D6D72"
                         font.pixelSize: 13
                         font.capitalization: Font.AllUppercase

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -105,7 +106,7 @@ Item {
                 height: 0
 
                 // Two rings that expand from the switch: 2 s, then 1 s of rest.
-                property real pulse: 0
+                property real pulse
                 SequentialAnimation on pulse {
                     loops: Animation.Infinite
                     running: view.st.state !== Tunnel.Connected
