@@ -9,14 +9,16 @@ Item {
     id: layer
     objectName: "dialogLayer"
     anchors.fill: parent
+    // What the window's bottom bar covers: the notice and message bars float above it.
+    property real bottomClearance: 0
 
     Component { id: alertComponent; AlertBox {} }
     Component { id: inputComponent; TextInputDialog {} }
     Component { id: sheetComponent; AuthSheet {} }
     Component { id: deleteComponent; DeleteAccountDialog {} }
 
-    NoticeBar { id: notice; parent: Overlay.overlay }
-    MessageBar { id: messageBar; parent: Overlay.overlay }
+    NoticeBar { id: notice; parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
+    MessageBar { id: messageBar; parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
 
     Connections {
         target: DialogHost

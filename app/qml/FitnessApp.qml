@@ -152,6 +152,13 @@ Page {
         }
     }
 
+    // The window's floating bars keep above the tabs.
+    Binding {
+        target: skin.ApplicationWindow.window
+        property: "bottomBarHeight"
+        value: tabs.visible ? tabs.height : 0
+    }
+
     // The profile page of single-page mode, over the whole skin.
     Popup {
         id: profile

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -55,6 +54,12 @@ Page {
         ScrollIndicator.vertical: ScrollIndicator {}
         model: Home.serverRows
 
+        // The header and the rows read this page by its id. They stay unbound
+        // components: Qt 6.4.2 creates no ListView header from a component
+        // bound to its file (ComponentBehavior: Bound), the one way qmllint
+        // accepts outer ids in a component. Only this list instantiates them,
+        // in this file's context, where the ids resolve.
+        // qmllint disable unqualified
         header: Column {
             width: list.width
             spacing: 0
@@ -261,6 +266,8 @@ Page {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     // The floating notice of a server tap: one second, its action only closes it.
     Rectangle {

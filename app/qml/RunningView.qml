@@ -11,6 +11,9 @@ Item {
     id: view
     property real entrance: 1
     readonly property connectionStatus st: Home.connection
+    // A narrow card (small phones) moves the text nearer to the flag and
+    // narrows the switch's column, so that the address fits whole.
+    readonly property bool narrow: width < 330
 
     objectName: "runningView"
     implicitHeight: card.y + card.height + 8
@@ -55,11 +58,12 @@ Item {
         OpacityMask { anchors.fill: back; source: back; maskSource: backShape }
 
         Column {
+            id: lines
             anchors.left: parent.left
-            anchors.leftMargin: 95
-            // 36 % of the window, but never under the switch in a wide window.
+            anchors.leftMargin: view.narrow ? 78 : 95
+            // 36 % of the window, but never under the switch.
             width: Math.min((view.Window.width > 0 ? view.Window.width : view.width) * 0.36,
-                            card.width - 95 - switchArea.width - 14)
+                            card.width - lines.anchors.leftMargin - switchArea.width - 14)
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Label {
@@ -68,6 +72,9 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: view.st.line1
+                // The masked address shows whole: a smaller font where it is narrow.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
                 elide: Text.ElideRight
                 font.family: "Roboto"
                 font.pixelSize: 20
@@ -80,7 +87,8 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: view.st.line2
-                wrapMode: Text.Wrap
+                // Between words only; what does not fit in two lines ends in "…".
+                wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 font.family: "Roboto"
@@ -96,7 +104,7 @@ Item {
             anchors.rightMargin: 14
             anchors.top: parent.top
             anchors.bottom: parent.bottom
-            width: 96
+            width: view.narrow ? 80 : 96
 
             Item {
                 id: glowCentre

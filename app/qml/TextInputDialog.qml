@@ -83,9 +83,15 @@ Dialog {
         }
     }
 
-    footer: Loader {
-        sourceComponent: dialog.appleLook ? appleButtons : materialButtons
+    // The buttons of the look; built here rather than by a Loader, which
+    // cannot instantiate a component bound to this file in Qt 6.4.
+    function buildFooter() {
+        if (footer)
+            footer.destroy()
+        footer = (appleLook ? appleButtons : materialButtons).createObject(dialog.contentItem) as Item
     }
+    Component.onCompleted: buildFooter()
+    onAppleLookChanged: if (footer) buildFooter()
 
     Component {
         id: appleButtons

@@ -10,17 +10,21 @@ Item {
     property string actionText
     property real entrance: 1
 
-    implicitHeight: 44
+    // One line in 44; a long title (Arabic) takes a second line.
+    implicitHeight: Math.max(44, titleText.implicitHeight + 12)
     opacity: entrance
     transform: Translate { y: 30 * (1 - view.entrance) }
 
     Label {
+        id: titleText
         objectName: "titleText"
         anchors.left: parent.left
         anchors.right: action.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: view.title
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         font.family: "Roboto"
         font.pixelSize: 18
