@@ -27,6 +27,11 @@ Page {
         "version": "#5AC8FA", "refercode": "#AF52DE", "affiliate": "#30B0C7", "delete": "#FF3B30"
     })
 
+    // A tile's action as a plain value. Qt 6.4.2's compiled bindings fail
+    // ("TypeError: Type error") reading the tile value's enum member; an
+    // untyped function is run by the interpreter, which reads it.
+    function plainAction(tile) { return tile.action }
+
     function run(action, item) {
         const account = DialogHost.account
         if (!account)
@@ -102,13 +107,14 @@ Page {
                                     id: tileItem
                                     required property settingsTile modelData
                                     required property int index
+                                    readonly property var tileAction: page.plainAction(modelData)
                                     objectName: "tile_" + modelData.key
                                     Layout.fillWidth: true
                                     implicitHeight: 52
-                                    hoverEnabled: modelData.action !== TileAction.None
+                                    hoverEnabled: tileAction !== TileAction.None
                                     enabled: true
                                     padding: 0
-                                    onClicked: if (modelData.action !== TileAction.None) page.run(modelData.action, tileItem)
+                                    onClicked: if (tileAction !== TileAction.None) page.run(tileAction, tileItem)
 
                                     contentItem: RowLayout {
                                         spacing: 12
@@ -144,11 +150,11 @@ Page {
                                         Label {
                                             Layout.rightMargin: 12
                                             text: App.rightToLeft ? "‹" : "›"
-                                            visible: tileItem.modelData.action !== TileAction.None
+                                            visible: tileItem.tileAction !== TileAction.None
                                             color: "#C4C4C7"
                                             font.pixelSize: 22
                                         }
-                                        Item { width: 14; visible: tileItem.modelData.action === TileAction.None }
+                                        Item { width: 14; visible: tileItem.tileAction === TileAction.None }
                                     }
 
                                     Rectangle {

@@ -11,6 +11,13 @@ Item {
     id: view
     property real entrance: 1
     readonly property connectionStatus st: Home.connection
+    // The tunnel state as a plain value. Qt 6.4.2's compiled bindings fail
+    // ("TypeError: Type error") reading the connection value's enum member;
+    // an untyped function is run by the interpreter, which reads it.
+    function plainState(connection) { return connection.state }
+    readonly property var tunnelState: plainState(st)
+    readonly property bool connected: tunnelState === Tunnel.Connected
+    readonly property bool connecting: tunnelState === Tunnel.Connecting
     // A narrow card (small phones) moves the text nearer to the flag and
     // narrows the switch's column, so that the address fits whole.
     readonly property bool narrow: width < 330
@@ -117,7 +124,7 @@ Item {
                 property real pulse
                 SequentialAnimation on pulse {
                     loops: Animation.Infinite
-                    running: view.st.state !== Tunnel.Connected
+                    running: !view.connected
                     NumberAnimation { from: 0; to: 1; duration: 2000; easing.type: Easing.OutCubic }
                     PauseAnimation { duration: 1000 }
                 }
@@ -134,8 +141,8 @@ Item {
                         radius: r
                         color: "transparent"
                         border.width: 2
-                        border.color: view.st.state === Tunnel.Connected ? "transparent" : "#2570FC"
-                        opacity: view.st.state === Tunnel.Connected ? 0 : (1 - p) * 0.55
+                        border.color: view.connected ? "transparent" : "#2570FC"
+                        opacity: view.connected ? 0 : (1 - p) * 0.55
                     }
                 }
             }
@@ -148,7 +155,7 @@ Item {
                 y: 38 - height / 2
                 width: 36 * 1.4
                 height: 20 * 1.4
-                readonly property color activeColour: view.st.state === Tunnel.Connecting ? "#03A9F4" : "#4CAF50"
+                readonly property color activeColour: view.connecting ? "#03A9F4" : "#4CAF50"
                 contentItem: Item {}
                 background: Rectangle {
                     radius: height / 2
