@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -50,9 +51,15 @@ Dialog {
         opacity: 0.8
     }
 
-    footer: Loader {
-        sourceComponent: alert.appleLook ? appleButtons : materialButtons
+    // The buttons of the look; built here rather than by a Loader, which
+    // cannot instantiate a component bound to this file in Qt 6.4.
+    function buildFooter() {
+        if (footer)
+            footer.destroy()
+        footer = (appleLook ? appleButtons : materialButtons).createObject(alert.contentItem) as Item
     }
+    Component.onCompleted: buildFooter()
+    onAppleLookChanged: if (footer) buildFooter()
 
     Component {
         id: appleButtons

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -10,7 +11,7 @@ import Quarnix
 Popup {
     id: popup
     objectName: "authSheet"
-    property QtObject sheet: null
+    property AuthSheetState sheet: null
     readonly property color accent: sheet ? sheet.accentColor : "#3A5160"
     readonly property real heightFraction: 0.55
 
@@ -45,7 +46,10 @@ Popup {
         destroy()
     }
 
-    contentItem: Item {
+    // The sheet's content: children of a popup go into its content item.
+    Item {
+        anchors.fill: parent
+
         Flickable {
             id: flick
             anchors.fill: parent
@@ -100,7 +104,6 @@ Popup {
                             Layout.fillWidth: true
                             Label { text: "✉️"; font.pixelSize: 18 }
                             TextField {
-                                id: emailField
                                 objectName: "authEmail"
                                 Layout.fillWidth: true
                                 placeholderText: qsTrId("email")
@@ -196,6 +199,7 @@ Popup {
                 }
 
                 Button {
+                    id: submitButton
                     objectName: "authSubmit"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: popup.width * 0.8
@@ -207,7 +211,7 @@ Popup {
                     Material.foreground: popup.accent
                     background: Rectangle {
                         radius: height / 2
-                        color: parent.down ? Qt.lighter(popup.accent, 1.9) : "white"
+                        color: submitButton.down ? Qt.lighter(popup.accent, 1.9) : "white"
                         border.color: popup.accent
                         border.width: 3.5
                     }

@@ -9,7 +9,9 @@ import Quarnix
 Dialog {
     id: popup
     objectName: "deleteAccountDialog"
-    property QtObject dialog: null
+    property DeleteAccountState dialog: null
+    // The email field was edited: only then its message shows.
+    property bool emailEdited: false
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -66,15 +68,13 @@ Dialog {
             Layout.fillWidth: true
             Label { text: "✉️"; font.pixelSize: 18 }
             TextField {
-                id: emailField
                 objectName: "deleteEmail"
-                property bool edited: false
                 Layout.fillWidth: true
                 placeholderText: popup.dialog ? popup.dialog.accountEmail : qsTrId("email")
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 text: popup.dialog ? popup.dialog.emailInput : ""
                 onTextEdited: {
-                    edited = true
+                    popup.emailEdited = true
                     popup.dialog.emailInput = text
                 }
             }
@@ -100,7 +100,7 @@ Dialog {
             objectName: "deleteEmailMessage"
             Layout.fillWidth: true
             Layout.leftMargin: 30
-            visible: emailField.edited && text.length > 0
+            visible: popup.emailEdited && text.length > 0
             text: popup.dialog ? popup.dialog.emailMessage : ""
             color: "#B3261E"
             font.pixelSize: 12

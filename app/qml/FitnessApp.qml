@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -33,7 +34,8 @@ Page {
                 Layout.preferredHeight: 36
                 Layout.margins: 8
                 source: "qrc:/assets/quarnixvpn/logo.quarnixvpn.png"
-                sourceSize: Qt.size(72, 72)
+                sourceSize.width: 72
+                sourceSize.height: 72
                 fillMode: Image.PreserveAspectFit
                 smooth: true
             }
@@ -60,7 +62,7 @@ Page {
                 ToolTip.visible: hovered
                 contentItem: Item {
                     implicitWidth: 28; implicitHeight: 28
-                    TitleView.Icon { anchors.centerIn: parent; name: "account_settings"; size: 28; color: "#00B6F0" }
+                    TitleIcon { anchors.centerIn: parent; name: "account_settings"; size: 28; color: "#00B6F0" }
                 }
                 onClicked: profile.open()
             }
@@ -71,7 +73,7 @@ Page {
                 ToolTip.visible: hovered
                 contentItem: Item {
                     implicitWidth: 28; implicitHeight: 28
-                    TitleView.Icon { anchors.centerIn: parent; name: "share"; size: 28; color: "#00B6F0" }
+                    TitleIcon { anchors.centerIn: parent; name: "share"; size: 28; color: "#00B6F0" }
                 }
                 onClicked: {
                     const p = shareButton.mapToItem(null, 0, 0)
@@ -120,7 +122,7 @@ Page {
                 readonly property color tint: tabs.currentIndex === index ? "#2633C5" : "#8A94A6"
                 contentItem: Column {
                     spacing: 2
-                    TitleView.Icon {
+                    TitleIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: tabButton.modelData.icon
                         size: 26
@@ -148,6 +150,13 @@ Page {
                 }
             }
         }
+    }
+
+    // The window's floating bars keep above the tabs.
+    Binding {
+        target: skin.ApplicationWindow.window
+        property: "bottomBarHeight"
+        value: tabs.visible ? tabs.height : 0
     }
 
     // The profile page of single-page mode, over the whole skin.

@@ -21,7 +21,7 @@ Item {
         radius: 8
         color: "#D7E0F9"
 
-        Label {
+        IsolatedLabel {
             id: noteText
             objectName: "noteText"
             // Start-aligned whatever script the text begins with (mirrored right to left).
@@ -31,7 +31,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: view.note
+            plainText: view.note
             wrapMode: Text.Wrap
             lineHeight: 1.15
             font.family: "Roboto"

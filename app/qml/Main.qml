@@ -17,6 +17,8 @@ ApplicationWindow {
     color: "transparent"
 
     readonly property bool ready: App.startState === App.Ready
+    // The height of the home skin's bottom bar: the floating bars keep above it.
+    property real bottomBarHeight: 0
 
     // Right-to-left languages mirror every layout, dialogs included.
     LayoutMirroring.enabled: App.rightToLeft
@@ -75,6 +77,6 @@ ApplicationWindow {
         anchors.fill: parent
         z: 100
 
-        DialogLayer {}
+        DialogLayer { bottomClearance: root.bottomBarHeight }
     }
 }

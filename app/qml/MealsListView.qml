@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quarnix
 
@@ -15,7 +16,7 @@ Item {
 
     // The strip's own motion: one second for the first strip of the
     // process, instant for every later one.
-    property real run: 0
+    property real run
     NumberAnimation on run {
         id: motion
         running: false

@@ -5,44 +5,53 @@ import QtQuick.Layouts
 import Quarnix
 
 // The floating notice bar: one line and a "Message" action that only closes
-// it; shown for 2.5 s near the bottom of the window.
-Popup {
+// it; shown for 2.5 s near the bottom of the window, above a bottom bar. It
+// lives in the window's overlay but is no popup: only its action takes
+// clicks, the rest of it lets them through to what lies below.
+Item {
     id: bar
     objectName: "noticeBar"
     property string text: ""
+    // Kept free at the bottom of the window (a bottom bar).
+    property real bottomClearance: 0
 
     width: DialogHost.noticeWidth
+    height: row.implicitHeight
     x: (parent.width - width) / 2
-    y: parent.height - height - 32
-    modal: false
-    focus: false
-    closePolicy: Popup.NoAutoClose
-    padding: 0
-    leftPadding: DialogHost.noticeMargin
-    rightPadding: DialogHost.noticeMargin
+    y: parent.height - height - (bottomClearance > 0 ? bottomClearance + 16 : 32)
+    z: 1000
+    visible: opacity > 0
+    opacity: 0
+    Behavior on opacity { NumberAnimation { duration: 150 } }
 
     function show(message) {
         text = message
         timer.restart()
         open()
     }
+    function open() { opacity = 1 }
+    function close() { opacity = 0 }
 
     Timer { id: timer; interval: DialogHost.noticeShowMs; onTriggered: bar.close() }
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: DialogHost.noticeRadius
         color: "#323232"
         opacity: 0.96
     }
 
-    contentItem: RowLayout {
+    RowLayout {
+        id: row
+        x: DialogHost.noticeMargin
+        width: parent.width - 2 * DialogHost.noticeMargin
         spacing: 4
-        Label {
+        IsolatedLabel {
             objectName: "noticeText"
             Layout.fillWidth: true
             Layout.topMargin: 12
             Layout.bottomMargin: 12
-            text: bar.text
+            plainText: bar.text
             color: "white"
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -58,7 +67,4 @@ Popup {
             onClicked: bar.close()
         }
     }
-
-    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
-    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
 }

@@ -17,7 +17,7 @@ Page {
     background: Rectangle { color: "#F2F3F8" }
 
     // Entrance: 600 ms for the first page of the process, instant later.
-    property real progress: 0
+    property real progress
     NumberAnimation on progress {
         id: entranceMotion
         running: false
@@ -54,6 +54,12 @@ Page {
         ScrollIndicator.vertical: ScrollIndicator {}
         model: Home.serverRows
 
+        // The header and the rows read this page by its id. They stay unbound
+        // components: Qt 6.4.2 creates no ListView header from a component
+        // bound to its file (ComponentBehavior: Bound), the one way qmllint
+        // accepts outer ids in a component. Only this list instantiates them,
+        // in this file's context, where the ids resolve.
+        // qmllint disable unqualified
         header: Column {
             width: list.width
             spacing: 0
@@ -216,7 +222,7 @@ Page {
                     }
                     Row {
                         spacing: 5
-                        TitleView.Icon { name: "location"; size: 18; color: page.rowAccent }
+                        TitleIcon { name: "location"; size: 18; color: page.rowAccent }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.info.location
@@ -227,7 +233,7 @@ Page {
                     }
                     Row {
                         spacing: 5
-                        TitleView.Icon {
+                        TitleIcon {
                             name: row.info.usable ? "verified" : "block"
                             size: row.info.usable ? 16 : 15
                             color: page.rowAccent
@@ -260,6 +266,8 @@ Page {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     // The floating notice of a server tap: one second, its action only closes it.
     Rectangle {

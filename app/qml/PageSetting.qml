@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -25,6 +26,11 @@ Page {
         "loginlogout": "#5856D6", "invite": "#FF2D55", "rate": "#FFCC00", "feedback": "#32ADE6",
         "version": "#5AC8FA", "refercode": "#AF52DE", "affiliate": "#30B0C7", "delete": "#FF3B30"
     })
+
+    // A tile's action as a plain value for run(): Qt 6.4.2's compiled code
+    // fails ("TypeError: Type error") reading an enum member of a value
+    // type; an untyped function is run by the interpreter, which reads it.
+    function plainAction(tile) { return tile.action }
 
     function run(action, item) {
         const account = DialogHost.account
@@ -73,10 +79,10 @@ Page {
                     spacing: 6
 
                     Label {
-                        objectName: "settingsHeader" + index
+                        objectName: "settingsHeader" + sectionItem.index
                         Layout.topMargin: 18
                         Layout.leftMargin: 16
-                        text: modelData.header
+                        text: sectionItem.modelData.header
                         color: page.dark ? "#8E8E93" : "#6D6D72"
                         font.pixelSize: 13
                         font.capitalization: Font.AllUppercase
@@ -101,13 +107,14 @@ Page {
                                     id: tileItem
                                     required property settingsTile modelData
                                     required property int index
+                                    readonly property var tileAction: page.plainAction(modelData)
                                     objectName: "tile_" + modelData.key
                                     Layout.fillWidth: true
                                     implicitHeight: 52
                                     hoverEnabled: modelData.tappable
                                     enabled: true
                                     padding: 0
-                                    onClicked: if (modelData.tappable) page.run(modelData.action, tileItem)
+                                    onClicked: if (modelData.tappable) page.run(tileAction, tileItem)
 
                                     contentItem: RowLayout {
                                         spacing: 12

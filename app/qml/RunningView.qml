@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -10,6 +11,9 @@ Item {
     id: view
     property real entrance: 1
     readonly property connectionStatus st: Home.connection
+    // A narrow card (small phones) moves the text nearer to the flag and
+    // narrows the switch's column, so that the address fits whole.
+    readonly property bool narrow: width < 330
 
     objectName: "runningView"
     implicitHeight: card.y + card.height + 8
@@ -54,11 +58,12 @@ Item {
         OpacityMask { anchors.fill: back; source: back; maskSource: backShape }
 
         Column {
+            id: lines
             anchors.left: parent.left
-            anchors.leftMargin: 95
-            // 36 % of the window, but never under the switch in a wide window.
+            anchors.leftMargin: view.narrow ? 78 : 95
+            // 36 % of the window, but never under the switch.
             width: Math.min((view.Window.width > 0 ? view.Window.width : view.width) * 0.36,
-                            card.width - 95 - switchArea.width - 14)
+                            card.width - lines.anchors.leftMargin - switchArea.width - 14)
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Label {
@@ -67,6 +72,9 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: view.st.line1
+                // The masked address shows whole: a smaller font where it is narrow.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
                 elide: Text.ElideRight
                 font.family: "Roboto"
                 font.pixelSize: 20
@@ -79,7 +87,8 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: view.st.line2
-                wrapMode: Text.Wrap
+                // Between words only; what does not fit in two lines ends in "…".
+                wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 font.family: "Roboto"
@@ -95,7 +104,7 @@ Item {
             anchors.rightMargin: 14
             anchors.top: parent.top
             anchors.bottom: parent.bottom
-            width: 96
+            width: view.narrow ? 80 : 96
 
             Item {
                 id: glowCentre
@@ -105,7 +114,7 @@ Item {
                 height: 0
 
                 // Two rings that expand from the switch: 2 s, then 1 s of rest.
-                property real pulse: 0
+                property real pulse
                 SequentialAnimation on pulse {
                     loops: Animation.Infinite
                     running: !view.st.connected

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -11,7 +12,9 @@ Pane {
     objectName: "statePanel"
     property string skinName
     readonly property DataModel model: App.model
-    readonly property var ip: model ? model.IPInfo : ({})
+    // The engine hands a QJsonObject to QML as a plain object; qmllint 6.4
+    // has no description of QJsonObject and reports its type as missing.
+    readonly property var ip: model ? model.IPInfo : ({}) // qmllint disable type
     padding: 20
     Material.elevation: 2
 
@@ -39,17 +42,18 @@ Pane {
                 [qsTrId("reset_time"), panel.model.monStr]
             ] : []
             delegate: RowLayout {
+                id: stateRow
                 required property var modelData
                 Layout.fillWidth: true
                 Label {
-                    text: modelData[0]
+                    text: stateRow.modelData[0]
                     color: Material.hintTextColor
                     Layout.preferredWidth: 110
                     elide: Text.ElideRight
                 }
                 Label {
-                    objectName: "value_" + modelData[0]
-                    text: String(modelData[1])
+                    objectName: "value_" + stateRow.modelData[0]
+                    text: String(stateRow.modelData[1])
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                 }

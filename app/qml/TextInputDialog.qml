@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -18,7 +19,9 @@ Dialog {
     property string buttonColor: ""
     property bool answered: false
     property bool tried: false
-    readonly property bool valid: DialogHost.inputAccepts(requestId, field.text)
+    // What the field holds.
+    property string input: ""
+    readonly property bool valid: DialogHost.inputAccepts(requestId, input)
     // Without a colour of its own the dialog takes the platform's look.
     readonly property bool appleLook: buttonColor.length === 0 && App.isApple
 
@@ -44,11 +47,9 @@ Dialog {
             return
         }
         answered = true
-        DialogHost.answerTextInput(requestId, ok, field.text)
+        DialogHost.answerTextInput(requestId, ok, input)
         close()
     }
-
-    onOpened: field.forceActiveFocus()
 
     contentItem: ColumnLayout {
         spacing: 12
@@ -62,10 +63,13 @@ Dialog {
             font.pixelSize: dialog.appleLook ? 13 : 15
         }
         TextField {
-            id: field
             objectName: "textInputField"
             Layout.fillWidth: true
             placeholderText: dialog.hint
+            // Typing starts in the field once the dialog is open.
+            readonly property bool dialogOpened: dialog.opened
+            onDialogOpenedChanged: if (dialogOpened) forceActiveFocus()
+            onTextChanged: dialog.input = text
             onTextEdited: dialog.tried = true
             onAccepted: dialog.finish(true)
         }
@@ -79,9 +83,15 @@ Dialog {
         }
     }
 
-    footer: Loader {
-        sourceComponent: dialog.appleLook ? appleButtons : materialButtons
+    // The buttons of the look; built here rather than by a Loader, which
+    // cannot instantiate a component bound to this file in Qt 6.4.
+    function buildFooter() {
+        if (footer)
+            footer.destroy()
+        footer = (appleLook ? appleButtons : materialButtons).createObject(dialog.contentItem) as Item
     }
+    Component.onCompleted: buildFooter()
+    onAppleLookChanged: if (footer) buildFooter()
 
     Component {
         id: appleButtons

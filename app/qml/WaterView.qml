@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -87,7 +88,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 6
-                TitleView.Icon { name: "transfer"; size: 16; color: view.secondaryColour }
+                TitleIcon { name: "transfer"; size: 16; color: view.secondaryColour }
                 Label {
                     objectName: "quotaDay"
                     // Start-aligned whatever script the text begins with (mirrored right to left).
@@ -103,7 +104,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 6
-                TitleView.Icon { name: view.q.vip ? "info" : "update"; size: 16; color: Qt.rgba(0.09, 0.149, 0.165, 0.6) }
+                TitleIcon { name: view.q.vip ? "info" : "update"; size: 16; color: Qt.rgba(0.09, 0.149, 0.165, 0.6) }
                 Label {
                     objectName: "quotaReset"
                     // Start-aligned whatever script the text begins with (mirrored right to left).
@@ -125,7 +126,8 @@ Item {
                 Image {
                     visible: view.q.bell
                     source: "qrc:/assets/fitness_app/bell.png"
-                    sourceSize: Qt.size(48, 48)
+                    sourceSize.width: 48
+                    sourceSize.height: 48
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
                 }

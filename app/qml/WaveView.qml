@@ -14,7 +14,7 @@ Item {
     clip: true
 
     // Wave phase: 0 to 1 every 2 s, without end.
-    property real phase: 0
+    property real phase
     NumberAnimation on phase {
         from: 0
         to: 1
@@ -22,13 +22,13 @@ Item {
         loops: Animation.Infinite
     }
     // Decoration motion: forward, backward, forward ... 2 s each way.
-    property real motion: 0
+    property real motion
     property bool forward: true
     SequentialAnimation on motion {
         loops: Animation.Infinite
-        ScriptAction { script: view.forward = true }
+        PropertyAction { target: view; property: "forward"; value: true }
         NumberAnimation { from: 0; to: 1; duration: 2000 }
-        ScriptAction { script: view.forward = false }
+        PropertyAction { target: view; property: "forward"; value: false }
         NumberAnimation { from: 1; to: 0; duration: 2000 }
     }
 

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "model/account_controller.h"
+#include "model/account_delete.h"
+#include "model/auth_sheet.h"
 #include "model/dialog_service.h"
 #include "model/tunnel_reactions.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include <memory>
 
@@ -18,6 +20,29 @@ namespace qx {
 
 class DataModel;
 class EngagementLayer;
+
+// The model's objects the dialogs bind to, made known to QML by their C++
+// types: the account actions (DialogHost.account), the sign-in sheet and the
+// deletion dialog that the sheet and dialog components show.
+struct AccountControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(qx::AccountController)
+    QML_ANONYMOUS
+};
+
+struct AuthSheetForeign {
+    Q_GADGET
+    QML_FOREIGN(qx::AuthSheet)
+    QML_NAMED_ELEMENT(AuthSheetState)
+    QML_UNCREATABLE("A sign-in sheet comes from DialogHost.authSheetRequested.")
+};
+
+struct DeleteAccountDialogForeign {
+    Q_GADGET
+    QML_FOREIGN(qx::DeleteAccountDialog)
+    QML_NAMED_ELEMENT(DeleteAccountState)
+    QML_UNCREATABLE("A deletion dialog comes from DialogHost.deleteDialogRequested.")
+};
 
 // The window's dialogs: alerts, the text-input dialog, the notice and
 // message bars, the sign-in sheet and the deletion dialog. The C++ side asks
