@@ -52,7 +52,9 @@ public:
     QCoro::Task<> disconnect() override;
     bool needsPrepare() const override { return true; }
     bool takesEndpointDetails() const override { return true; }
-    QString setupHint() const override { return QStringLiteral("Make sure network-manager strongswan is INSTALLED."); }
+    // What a Linux desktop needs for tunnels.
+    static constexpr auto kSetupHint = "Make sure network-manager strongswan is INSTALLED.";
+    QString setupHint() const override { return QString::fromLatin1(kSetupHint); }
 
     QString profileName() const { return m_profileName; }
     void setProfileName(const QString &name) { m_profileName = name; }

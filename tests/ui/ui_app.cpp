@@ -10,6 +10,7 @@
 #include "l10n/localizations.h"
 #include "model/data_model.h"
 #include "platform/seams.h"
+#include "zephyx_vpn_linux.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,8 @@ bool UiApp::start()
                        .toJson());
     settings.close();
 
+    // The window runs as on a Linux desktop: the note ends with its hint.
+    m_vpn->setupHintAnswer = QString::fromLatin1(zephyx::ZephyxVpnLinuxPlugin::kSetupHint);
     l10n::install(startup::systemLocaleName());
     startup::setUpFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
