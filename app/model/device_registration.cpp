@@ -55,7 +55,7 @@ QCoro::Task<> DataModel::update_deviceInfo()
         const HttpResponse r = co_await getDio().post(QLatin1String(kDevicePath), record);
         if (!self)
             co_return;
-        logger().trace(QVariantList{r.path, r.statusCode, r.data.toVariant()});
+        logger().trace(r.logEntry());
         if (!r.isSuccess())
             co_return;
         setLasttimeSend(seams::now());

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -74,6 +75,9 @@ struct HttpResponse {
 
     bool isSuccess() const { return statusCode >= 200 && statusCode <= 399; }
     bool isObject() const { return isJson && data.isObject(); }
+    // [path, status, body] for a log line, with the e-mail address in the
+    // path and the passwords and tokens in the body hidden.
+    QVariantList logEntry() const;
 };
 
 struct HttpRequest {

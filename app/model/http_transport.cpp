@@ -6,6 +6,8 @@
 
 #include "http_tls.h"
 
+#include "logger/redaction.h"
+
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QHash>
@@ -177,7 +179,7 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
         co_await reply;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QString shown = url.toDisplayString();
+    const QString shown = redactQuery(url.toDisplayString());
     if (w->pastDeadline)
         throw HttpFailure(HttpFailureKind::receiveTimeout,
                           QStringLiteral("no complete answer within %1 ms: %2").arg(o.timeouts.totalMs).arg(shown),
@@ -204,7 +206,7 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
         const auto kind = reply->error() == QNetworkReply::OperationCanceledError ? HttpFailureKind::cancel
                           : reply->error() == QNetworkReply::TimeoutError         ? HttpFailureKind::receiveTimeout
                                                                                   : HttpFailureKind::connectionError;
-        throw HttpFailure(kind, reply->errorString(), req.path);
+        throw HttpFailure(kind, redactQuery(reply->errorString()), req.path);
     }
     HttpResponse response;
     response.statusCode = status.toInt();

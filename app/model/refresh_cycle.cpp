@@ -72,7 +72,7 @@ QCoro::Task<> DataModel::update_userInfo(bool force)
         const HttpResponse r = co_await getDio().get(path);
         if (!self)
             co_return;
-        logger().trace(QVariantList{r.path, r.statusCode, r.data.toVariant()});
+        logger().trace(r.logEntry());
         if (r.isSuccess() && r.isObject() && !isRefusedEnvelope(r.data.toObject())) {
             QJsonObject record{{QStringLiteral("updateTime"), toIsoLocal(seams::now())}};
             const QJsonObject body = r.data.toObject();
@@ -105,7 +105,7 @@ QCoro::Task<> DataModel::update_IPInfo()
         if (!self)
             co_return;
         if (r.isSuccess()) {
-            logger().trace(QVariantList{r.path, r.statusCode, r.data.toVariant()});
+            logger().trace(r.logEntry());
             if (r.isObject() && !isRefusedEnvelope(r.data.toObject()))
                 setIPInfo(r.data.toObject());
             else
