@@ -58,6 +58,12 @@ Account::Type typeOf(const QJsonObject &user, bool signedIn, const QDateTime &no
 }
 } // namespace
 
+bool isUserRecord(const QJsonObject &answer)
+{
+    const QJsonValue email = answer.value(QStringLiteral("email"));
+    return email.isString() || email.isNull();
+}
+
 QString Account::text(Type type)
 {
     switch (type) {

@@ -2,6 +2,7 @@
 // and the finishing of a sign-in.
 #include "auth_sheet.h"
 
+#include "account_status.h"
 #include "data_model.h"
 #include "dialog_service.h"
 #include "l10n/localizations.h"
@@ -165,7 +166,11 @@ QCoro::Task<> AuthSheet::finishSignIn(QJsonObject answer, int pauseMs)
     QJsonObject tokens;
     for (const QString &key : {QStringLiteral("access_token"), QStringLiteral("refresh_token")})
         tokens.insert(key, answer.take(key));
-    m_model->setUserInfo(answer);
+    if (isUserRecord(answer))
+        m_model->setUserInfo(answer);
+    else
+        logger().warning(QVariantList{QStringLiteral("sign-in answer is not a user record, stored record kept"),
+                                      QStringList(answer.keys()).join(QLatin1Char(','))});
     m_model->setUserJWT(tokens);
     refreshAfterSignIn(m_model);
     co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));

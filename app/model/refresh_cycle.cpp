@@ -1,6 +1,7 @@
 // The refresh cycle: brings the stored state up to date with the service.
 #include "data_model.h"
 
+#include "account_status.h"
 #include "app_globals.h"
 #include "iso_time.h"
 #include "logger/logger.h"
@@ -73,7 +74,7 @@ QCoro::Task<> DataModel::update_userInfo(bool force)
         if (!self)
             co_return;
         logger().trace(r.logEntry());
-        if (r.isSuccess() && r.isObject() && !isRefusedEnvelope(r.data.toObject())) {
+        if (r.isSuccess() && r.isObject() && isUserRecord(r.data.toObject())) {
             QJsonObject record{{QStringLiteral("updateTime"), toIsoLocal(seams::now())}};
             const QJsonObject body = r.data.toObject();
             for (auto it = body.begin(); it != body.end(); ++it)
