@@ -30,7 +30,8 @@ private Q_SLOTS:
                                          << R"({"results":[{"name":"n1","vpnpassword":"***"}]})";
         QTest::newRow("nothing secret") << R"({"detail":"access denied","refresh_after":5})"
                                         << R"({"detail":"access denied","refresh_after":5})";
-        QTest::newRow("not an object") << R"("vpnpassword")" << R"("vpnpassword")";
+        QTest::newRow("not an object") << R"("vpnpassword")"
+                                       << R"("vpnpassword")";
     }
     void secretsHidden()
     {
@@ -44,15 +45,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("path") << "/user/signin/?email=alice%40example.com" << "/user/signin/?email=***";
-        QTest::newRow("later parameter")
-            << "/x/?deviceid=d1&email=a@b.c&mode=1" << "/x/?deviceid=d1&email=***&mode=1";
+        QTest::newRow("path") << "/user/signin/?email=alice%40example.com"
+                              << "/user/signin/?email=***";
+        QTest::newRow("later parameter") << "/x/?deviceid=d1&email=a@b.c&mode=1"
+                                         << "/x/?deviceid=d1&email=***&mode=1";
         QTest::newRow("URL in a message")
             << "no answer within 15000 ms: https://h/api/user/signup/?email=a@b.c (closed)"
             << "no answer within 15000 ms: https://h/api/user/signup/?email=*** (closed)";
-        QTest::newRow("empty value") << "/user/signin/?email=" << "/user/signin/?email=***";
-        QTest::newRow("other parameters kept") << "/user/?deviceid=email" << "/user/?deviceid=email";
-        QTest::newRow("emails elsewhere") << "/pin/?myemail=a@b.c" << "/pin/?myemail=a@b.c";
+        QTest::newRow("empty value") << "/user/signin/?email="
+                                     << "/user/signin/?email=***";
+        QTest::newRow("other parameters kept") << "/user/?deviceid=email"
+                                               << "/user/?deviceid=email";
+        QTest::newRow("emails elsewhere") << "/pin/?myemail=a@b.c"
+                                          << "/pin/?myemail=a@b.c";
     }
     void emailHiddenInQueries()
     {
