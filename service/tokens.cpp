@@ -2,6 +2,8 @@
 
 #include "secrets.h"
 
+#include "platform/json_number.h"
+
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -66,7 +68,7 @@ std::optional<QJsonObject> TokenSigner::verify(const QString &token, const QStri
     if (claims.value(QStringLiteral("token_type")).toString() != type)
         return std::nullopt;
     const QJsonValue exp = claims.value(QStringLiteral("exp"));
-    if (!exp.isDouble() || qint64(exp.toDouble()) <= now)
+    if (jsonInteger(exp, 0) <= now)
         return std::nullopt;
     return claims;
 }

@@ -114,9 +114,13 @@ public:
             return b;
         return b == kSize16 ? qsizetype(fixed<quint16>()) : qsizetype(fixed<quint32>());
     }
-    EncodableValue value()
+    // `depth`: the lists and maps around this value.
+    EncodableValue value(int depth = 0)
     {
-        switch (byte()) {
+        const quint8 tag = byte();
+        if ((tag == kList || tag == kMap) && depth >= codec::kMaxNestingDepth)
+            throw CodecError("lists and maps nested too deep in message");
+        switch (tag) {
         case kNull: return {};
         case kTrue: return true;
         case kFalse: return false;
@@ -141,15 +145,15 @@ public:
             const qsizetype n = size();
             EncodableList list;
             for (qsizetype i = 0; i < n; ++i)
-                list.push_back(value());
+                list.push_back(value(depth + 1));
             return list;
         }
         case kMap: {
             const qsizetype n = size();
             EncodableMap map;
             for (qsizetype i = 0; i < n; ++i) {
-                EncodableValue k = value();
-                map.emplace_back(std::move(k), value());
+                EncodableValue k = value(depth + 1);
+                map.emplace_back(std::move(k), value(depth + 1));
             }
             return map;
         }

@@ -76,6 +76,9 @@ public:
 // The standard message codec's byte format, and method calls and result
 // envelopes built on it.
 namespace codec {
+// Lists and maps nest at most this deep in a message that decodes; deeper
+// nesting fails with CodecError instead of exhausting the stack.
+constexpr int kMaxNestingDepth = 64;
 QByteArray encode(const EncodableValue &value);
 EncodableValue decode(const QByteArray &bytes); // throws CodecError
 

@@ -99,6 +99,9 @@ void TimeLogger::openFile()
             problem = QStringLiteral("the file is not a private regular file of this user");
             ::close(fd);
         } else {
+            // A file left by an older run may be readable by others.
+            if ((st.st_mode & 07777) != 0600)
+                ::fchmod(fd, 0600);
             m_fd = fd;
         }
     }

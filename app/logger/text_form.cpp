@@ -10,7 +10,8 @@ namespace {
 QString number(double d)
 {
     // Whole numbers print without a fraction, the way JSON integers read.
-    if (d == qint64(d) && qAbs(d) < 9.0e15)
+    // The range first: converting 1e300 to an integer is undefined.
+    if (qAbs(d) < 9.0e15 && d == qint64(d))
         return QString::number(qint64(d));
     return QString::number(d, 'g', 17);
 }

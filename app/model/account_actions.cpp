@@ -55,7 +55,7 @@ QCoro::Task<> loginlogout(DataModel &model)
 
     try {
         const HttpResponse r = co_await model.getDio().get(QLatin1String(kLogoutPath));
-        logger().trace(QVariantList{r.path, r.statusCode, r.data.toVariant()});
+        logger().trace(r.logEntry());
         if (!r.isSuccess())
             logger().error(QStringLiteral("server response failed: ") + QString::number(r.statusCode));
     } catch (const HttpFailure &f) {
@@ -117,7 +117,7 @@ QCoro::Task<> referCode(DataModel &model)
         co_await alertService().showAlert(l10n::text("fail"), failure, l10n::text("ok"), QString(), colour);
         co_return;
     }
-    logger().debug(QVariantList{response->path, response->statusCode, response->data.toVariant()});
+    logger().debug(response->logEntry());
     co_await model.update_userInfo();
     if (!self)
         co_return;

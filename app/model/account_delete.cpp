@@ -106,7 +106,7 @@ QCoro::Task<> DeleteAccountDialog::sendPinTask()
     try {
         const QJsonObject body{{QStringLiteral("email"), email}};
         r = co_await model->getDio().post(QLatin1String(kDeletePinPath) + pathValue(email), body);
-        logger().trace(QVariantList{r->path, r->statusCode, r->data.toVariant()});
+        logger().trace(r->logEntry());
     } catch (const HttpFailure &f) {
         logger().error(f.logEntry(QStringLiteral("delaccountpre")));
         failure = transportFailureText(f);
@@ -153,7 +153,7 @@ QCoro::Task<> DeleteAccountDialog::confirmTask()
     try {
         const QJsonObject body{{QStringLiteral("email"), email}, {QStringLiteral("token"), m_pinInput.trimmed()}};
         r = co_await model->getDio().post(QLatin1String(kDeletePath), body);
-        logger().trace(QVariantList{r->path, r->statusCode, r->data.toVariant()});
+        logger().trace(r->logEntry());
     } catch (const HttpFailure &f) {
         logger().error(f.logEntry(QStringLiteral("delaccount")));
         failure = transportFailureText(f);

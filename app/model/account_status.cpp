@@ -3,6 +3,7 @@
 #include "account_status.h"
 
 #include "iso_time.h"
+#include "platform/json_number.h"
 
 #include <QJsonArray>
 
@@ -16,12 +17,13 @@ constexpr double kNoQuotaMinDailyMB = 1.0;
 constexpr double kNoQuotaMinMonthlyGB = 0.01;
 constexpr auto kNoStopTime = "2038-01-01 00:00:00+0000";
 
-qint64 integer(const QJsonValue &v) { return v.isDouble() ? qint64(v.toDouble()) : 0; }
+qint64 integer(const QJsonValue &v) { return jsonInteger(v, 0); }
 
 qint64 summaryTotal(const QJsonObject &user, const QString &key)
 {
     const QJsonObject s = user.value(key).toObject();
-    return integer(s.value(QStringLiteral("total_send"))) + integer(s.value(QStringLiteral("total_receive")));
+    return saturatedSum(integer(s.value(QStringLiteral("total_send"))),
+                        integer(s.value(QStringLiteral("total_receive"))));
 }
 
 qint64 limit(const QJsonObject &user, const char *key)
@@ -55,6 +57,12 @@ Account::Type typeOf(const QJsonObject &user, bool signedIn, const QDateTime &no
     return Account::Type::ExpiredVIP;
 }
 } // namespace
+
+bool isUserRecord(const QJsonObject &answer)
+{
+    const QJsonValue email = answer.value(QStringLiteral("email"));
+    return email.isString() || email.isNull();
+}
 
 QString Account::text(Type type)
 {

@@ -18,6 +18,12 @@ QString text(Type type);
 
 // The account type and the traffic quota rules of one user record, read at
 // one moment. A value: it holds a copy of the record.
+// Whether an answer of the service is a user record: every record the
+// service sends names the account's e-mail address ("email", a text or
+// null). Other 2xx objects, such as {"detail": ...}, must not replace the
+// stored record.
+bool isUserRecord(const QJsonObject &answer);
+
 class AccountStatus {
 public:
     // `signedIn`: the token pair holds an access token.

@@ -2,10 +2,12 @@
 // and the finishing of a sign-in.
 #include "auth_sheet.h"
 
+#include "account_status.h"
 #include "data_model.h"
 #include "dialog_service.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
+#include "logger/redaction.h"
 #include "pin_countdown.h"
 #include "service_error_text.h"
 #include "usage_reports.h"
@@ -80,10 +82,7 @@ QCoro::Task<std::optional<HttpResponse>> AuthSheet::postLogged(QString path, QJs
     QString failure;
     try {
         const HttpResponse r = co_await model->getDio().post(path, withDeviceMin(body, *model));
-        if (carriesTokens(r))
-            logger().trace(QVariantList{r.path, r.statusCode});
-        else
-            logger().trace(QVariantList{r.path, r.statusCode, r.data.toVariant()});
+        logger().trace(r.logEntry());
         co_return r;
     } catch (const HttpFailure &f) {
         logger().error(f.logEntry(QStringLiteral("auth sheet")));
@@ -149,7 +148,8 @@ QCoro::Task<> AuthSheet::submitTask()
         co_return;
     if (!carriesTokens(*r)) {
         // A success without the token pair cannot sign anybody in.
-        logger().error(QVariantList{QStringLiteral("sign-in answer without tokens"), r->path, r->statusCode});
+        logger().error(
+            QVariantList{QStringLiteral("sign-in answer without tokens"), redactQuery(r->path), r->statusCode});
         setState(false, l10n::text("fail") + QLatin1Char(' ') + resperr(*r));
         co_return;
     }
@@ -166,7 +166,11 @@ QCoro::Task<> AuthSheet::finishSignIn(QJsonObject answer, int pauseMs)
     QJsonObject tokens;
     for (const QString &key : {QStringLiteral("access_token"), QStringLiteral("refresh_token")})
         tokens.insert(key, answer.take(key));
-    m_model->setUserInfo(answer);
+    if (isUserRecord(answer))
+        m_model->setUserInfo(answer);
+    else
+        logger().warning(QVariantList{QStringLiteral("sign-in answer is not a user record, stored record kept"),
+                                      QStringList(answer.keys()).join(QLatin1Char(','))});
     m_model->setUserJWT(tokens);
     refreshAfterSignIn(m_model);
     co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));

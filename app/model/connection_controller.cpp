@@ -8,6 +8,7 @@
 #include "logger/logger.h"
 #include "node_list.h"
 #include "platform/analytics.h"
+#include "platform/json_number.h"
 #include "platform/seams.h"
 #include "task_group.h"
 #include "tunnel_reactions.h"
@@ -46,7 +47,7 @@ QString plainText(const QJsonValue &v)
     if (v.isString())
         return v.toString();
     if (v.isDouble())
-        return QString::number(v.toInteger());
+        return QString::number(jsonInteger(v, 0));
     return QStringLiteral("null");
 }
 
@@ -56,7 +57,7 @@ QString portText(const QJsonObject &node)
     if (port.isString() && !port.toString().isEmpty())
         return port.toString();
     if (port.isDouble())
-        return QString::number(port.toInteger());
+        return QString::number(jsonInteger(port, 0));
     return QString::number(ConnectionController::kDefaultVpnPort);
 }
 

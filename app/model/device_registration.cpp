@@ -1,6 +1,7 @@
 // Registration of the device record with the service, under a time rule:
 // at once on a first start, again within three minutes of a successful
 // registration, and otherwise once every 30 days.
+#include "account_status.h"
 #include "data_model.h"
 
 #include "device_info.h"
@@ -55,7 +56,7 @@ QCoro::Task<> DataModel::update_deviceInfo()
         const HttpResponse r = co_await getDio().post(QLatin1String(kDevicePath), record);
         if (!self)
             co_return;
-        logger().trace(QVariantList{r.path, r.statusCode, r.data.toVariant()});
+        logger().trace(r.logEntry());
         if (!r.isSuccess())
             co_return;
         setLasttimeSend(seams::now());
@@ -63,7 +64,7 @@ QCoro::Task<> DataModel::update_deviceInfo()
         // it never replaces the record of a signed-in user.
         if (r.isObject()) {
             const QJsonObject body = r.data.toObject();
-            if (body.contains(QStringLiteral("email")) && !userInfo().contains(QStringLiteral("email")))
+            if (isUserRecord(body) && !userInfo().contains(QStringLiteral("email")))
                 setUserInfo(body);
         }
     } catch (const HttpFailure &f) {

@@ -8,6 +8,7 @@
 #include "iso_time.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
+#include "platform/json_number.h"
 #include "platform/review_prompt.h"
 #include "platform/seams.h"
 #include "platform/url_launcher.h"
@@ -31,7 +32,7 @@ QString appStoreUrl(OsPlatform platform, const QString &applicationId)
     case OsPlatform::Ios:
     case OsPlatform::Macos: {
         const QJsonValue id = seams::buildSettings().object(QStringLiteral("app_store_ids")).value(applicationId);
-        const QString number = id.isDouble() ? QString::number(qint64(id.toDouble())) : textOf(id);
+        const QString number = id.isDouble() ? QString::number(jsonInteger(id, 0)) : textOf(id);
         if (number.isEmpty())
             return {};
         return setting("app_store_host") + QStringLiteral("/app/id") + pathValue(number);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -17,15 +18,18 @@ namespace qx {
 
 constexpr int kConnectTimeoutMs = 8000;
 constexpr int kReceiveTimeoutMs = 15000;
+// However the answer trickles in, a request ends after this long.
+constexpr int kRequestDeadlineMs = 30000;
 constexpr int kMaxRedirects = 5;
 // An answer larger than this is cut off as a failed request.
 constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
 
-// How long a request may wait for its connection, and then for each piece of
-// the answer. Production uses the defaults; tests shorten them.
+// How long a request may wait for its connection, then for each piece of the
+// answer, and in all. Production uses the defaults; tests shorten them.
 struct HttpTimeouts {
     int connectMs = kConnectTimeoutMs;
     int receiveMs = kReceiveTimeoutMs;
+    int totalMs = kRequestDeadlineMs;
 };
 
 // Why a request ended without an answer.
@@ -71,6 +75,9 @@ struct HttpResponse {
 
     bool isSuccess() const { return statusCode >= 200 && statusCode <= 399; }
     bool isObject() const { return isJson && data.isObject(); }
+    // [path, status, body] for a log line, with the e-mail address in the
+    // path and the passwords and tokens in the body hidden.
+    QVariantList logEntry() const;
 };
 
 struct HttpRequest {
@@ -88,7 +95,7 @@ public:
     struct Options {
         QString baseUrl; // "https://host/api"
         HttpTimeouts timeouts;
-        int maxRedirects = kMaxRedirects;
+        int maxRedirects = kMaxRedirects; // followed only within the base URL's origin
         QList<QPair<QByteArray, QByteArray>> headers;
         QString caFile; // one more trusted CA (PEM); empty for the system's only
     };

@@ -1,9 +1,12 @@
 // The transport under both service clients: one request on a shared
-// network access manager, with the connect and receive time-outs and the
+// network access manager, with the connect and receive time-outs, the
+// deadline of the whole request, redirects kept within the origin, and the
 // rule that every answer carrying a status is an answer.
 #include "http_transport.h"
 
 #include "http_tls.h"
+
+#include "logger/redaction.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -39,8 +42,24 @@ QNetworkAccessManager &accessManager(const QString &trustKey)
 // What happened to a reply besides what it reports itself.
 struct Watch {
     std::optional<HttpFailureKind> timedOut;
+    bool pastDeadline = false;
     bool tooLarge = false;
+    std::optional<QUrl> refusedRedirect;
 };
+
+int defaultPort(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+}
+
+// Scheme, host and port all equal: the bearer header may follow the
+// request there.
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
 
 // Statuses turned into reply errors by the access manager are still answers.
 bool errorCarriesAnswer(QNetworkReply::NetworkError e)
@@ -50,16 +69,19 @@ bool errorCarriesAnswer(QNetworkReply::NetworkError e)
            || e == QNetworkReply::ProtocolInvalidOperationError || (code >= 401 && code <= 499);
 }
 
-// Arms the connect timer now and the receive timer once the request is on
-// the wire; each piece of the answer restarts the receive timer. The timers
-// are children of the reply and go with it.
-std::shared_ptr<Watch> watch(QNetworkReply *reply, const HttpTimeouts &timeouts)
+// Arms the connect timer and the deadline now and the receive timer once the
+// request is on the wire; each piece of the answer restarts the receive
+// timer, nothing moves the deadline. The timers are children of the reply
+// and go with it. A redirect is followed only to the origin of `url`.
+std::shared_ptr<Watch> watch(QNetworkReply *reply, const HttpTimeouts &timeouts, const QUrl &url)
 {
     auto w = std::make_shared<Watch>();
     auto *connectTimer = new QTimer(reply);
     auto *receiveTimer = new QTimer(reply);
+    auto *deadline = new QTimer(reply);
     connectTimer->setSingleShot(true);
     receiveTimer->setSingleShot(true);
+    deadline->setSingleShot(true);
     const auto expire = [reply, w](HttpFailureKind kind) {
         if (!w->timedOut)
             w->timedOut = kind;
@@ -69,6 +91,21 @@ std::shared_ptr<Watch> watch(QNetworkReply *reply, const HttpTimeouts &timeouts)
     };
     QObject::connect(connectTimer, &QTimer::timeout, reply, [expire] { expire(HttpFailureKind::connectionTimeout); });
     QObject::connect(receiveTimer, &QTimer::timeout, reply, [expire] { expire(HttpFailureKind::receiveTimeout); });
+    QObject::connect(deadline, &QTimer::timeout, reply, [expire, w] {
+        if (!w->timedOut)
+            w->pastDeadline = true;
+        expire(HttpFailureKind::receiveTimeout);
+    });
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, w, url](const QUrl &target) {
+        const QUrl next = reply->url().resolved(target);
+        if (sameOrigin(url, next)) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        if (!w->refusedRedirect)
+            w->refusedRedirect = next;
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
     const int receiveMs = timeouts.receiveMs;
     const auto progress = [connectTimer, receiveTimer, receiveMs] {
         connectTimer->stop();
@@ -83,18 +120,22 @@ std::shared_ptr<Watch> watch(QNetworkReply *reply, const HttpTimeouts &timeouts)
             QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [connectTimer, receiveTimer] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [connectTimer, receiveTimer, deadline] {
         connectTimer->stop();
         receiveTimer->stop();
+        deadline->stop();
     });
     connectTimer->start(timeouts.connectMs);
+    deadline->start(timeouts.totalMs);
     return w;
 }
 
 QNetworkReply *start(const HttpClient::Options &o, const HttpRequest &req, const QUrl &url)
 {
     QNetworkRequest r(url);
-    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every redirect is judged in watch(): the bearer header goes wherever
+    // the request is sent.
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     r.setMaximumRedirectsAllowed(o.maxRedirects);
     r.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     r.setTransferTimeout(0); // the watch above keeps the time
@@ -123,7 +164,7 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
         throw HttpFailure(HttpFailureKind::unknown, QStringLiteral("invalid request URL: ") + url.errorString(),
                           req.path);
     QNetworkReply *reply = start(o, req, url);
-    const auto w = watch(reply, o.timeouts);
+    const auto w = watch(reply, o.timeouts, url);
     ++g_inFlight;
     struct Done {
         QNetworkReply *reply;
@@ -138,6 +179,11 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
         co_await reply;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QString shown = redactQuery(url.toDisplayString());
+    if (w->pastDeadline)
+        throw HttpFailure(HttpFailureKind::receiveTimeout,
+                          QStringLiteral("no complete answer within %1 ms: %2").arg(o.timeouts.totalMs).arg(shown),
+                          req.path);
     if (w->timedOut) {
         const int ms = *w->timedOut == HttpFailureKind::connectionTimeout ? o.timeouts.connectMs : o.timeouts.receiveMs;
         throw HttpFailure(*w->timedOut,
@@ -145,9 +191,14 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
                               .arg(*w->timedOut == HttpFailureKind::connectionTimeout ? QStringLiteral("connection")
                                                                                       : QStringLiteral("answer"))
                               .arg(ms)
-                              .arg(url.toDisplayString()),
+                              .arg(shown),
                           req.path);
     }
+    if (w->refusedRedirect)
+        throw HttpFailure(HttpFailureKind::connectionError,
+                          QStringLiteral("redirect to another origin not followed: ")
+                              + w->refusedRedirect->toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery),
+                          req.path);
     if (w->tooLarge)
         throw HttpFailure(HttpFailureKind::unknown, QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes),
                           req.path);
@@ -155,7 +206,7 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
         const auto kind = reply->error() == QNetworkReply::OperationCanceledError ? HttpFailureKind::cancel
                           : reply->error() == QNetworkReply::TimeoutError         ? HttpFailureKind::receiveTimeout
                                                                                   : HttpFailureKind::connectionError;
-        throw HttpFailure(kind, reply->errorString(), req.path);
+        throw HttpFailure(kind, redactQuery(reply->errorString()), req.path);
     }
     HttpResponse response;
     response.statusCode = status.toInt();

@@ -1,6 +1,8 @@
 // The values that pass between the service clients and their callers.
 #include "http_client.h"
 
+#include "logger/redaction.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -34,6 +36,8 @@ QVariantList HttpFailure::logEntry(const QString &context) const
     const QString label = context.isEmpty() ? kindName() : context + QLatin1Char(' ') + kindName();
     return {label, m_message};
 }
+
+QVariantList HttpResponse::logEntry() const { return {redactQuery(path), statusCode, redactSecrets(data).toVariant()}; }
 
 QJsonValue decodeAnswerBody(const QByteArray &contentType, const QByteArray &body, bool *isJson)
 {

@@ -1,12 +1,19 @@
 #include "jwt.h"
 
+#include "platform/json_number.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 
 namespace qx {
 
 namespace {
 constexpr qint64 kSecondsPerHour = 3600;
+// Expiry times are held within the years 1 to 9999, which QDateTime shows.
+constexpr qint64 kEarliestExpirySecs = -62135596800; // 0001-01-01T00:00:00Z
+constexpr qint64 kLatestExpirySecs = 253402300799;   // 9999-12-31T23:59:59Z
 } // namespace
 
 std::optional<QJsonObject> jwtPayload(const QString &token)
@@ -32,10 +39,10 @@ std::optional<QDateTime> jwtExpiry(const QString &token)
     const auto payload = jwtPayload(token);
     if (!payload)
         return std::nullopt;
-    const QJsonValue exp = payload->value(QStringLiteral("exp"));
-    if (!exp.isDouble())
+    const auto exp = jsonInteger(payload->value(QStringLiteral("exp")));
+    if (!exp)
         return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(qint64(exp.toDouble()), Qt::UTC);
+    return QDateTime::fromSecsSinceEpoch(std::clamp(*exp, kEarliestExpirySecs, kLatestExpirySecs), Qt::UTC);
 }
 
 bool jwtExpired(const QString &token, const QDateTime &now)

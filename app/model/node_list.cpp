@@ -5,6 +5,7 @@
 #include "data_model.h"
 
 #include "logger/logger.h"
+#include "logger/redaction.h"
 #include "platform/latency_probe.h"
 
 #include <QCoroTimer>
@@ -137,7 +138,7 @@ QCoro::Task<> NodeSelection::update_nodeList()
         co_return;
     }
     const QJsonValue results = r.data.toObject().value(QStringLiteral("results"));
-    logger().trace(QVariantList{r.path, r.statusCode, results.toArray().size(), QVariant(r.data)});
+    logger().trace(QVariantList{r.path, r.statusCode, results.toArray().size(), QVariant(redactSecrets(r.data))});
     if (!results.isArray())
         throw std::runtime_error("the node group answer has no results");
 

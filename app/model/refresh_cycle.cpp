@@ -1,6 +1,7 @@
 // The refresh cycle: brings the stored state up to date with the service.
 #include "data_model.h"
 
+#include "account_status.h"
 #include "app_globals.h"
 #include "iso_time.h"
 #include "logger/logger.h"
@@ -72,8 +73,8 @@ QCoro::Task<> DataModel::update_userInfo(bool force)
         const HttpResponse r = co_await getDio().get(path);
         if (!self)
             co_return;
-        logger().trace(QVariantList{r.path, r.statusCode, r.data.toVariant()});
-        if (r.isSuccess() && r.isObject() && !isRefusedEnvelope(r.data.toObject())) {
+        logger().trace(r.logEntry());
+        if (r.isSuccess() && r.isObject() && isUserRecord(r.data.toObject())) {
             QJsonObject record{{QStringLiteral("updateTime"), toIsoLocal(seams::now())}};
             const QJsonObject body = r.data.toObject();
             for (auto it = body.begin(); it != body.end(); ++it)
@@ -105,7 +106,7 @@ QCoro::Task<> DataModel::update_IPInfo()
         if (!self)
             co_return;
         if (r.isSuccess()) {
-            logger().trace(QVariantList{r.path, r.statusCode, r.data.toVariant()});
+            logger().trace(r.logEntry());
             if (r.isObject() && !isRefusedEnvelope(r.data.toObject()))
                 setIPInfo(r.data.toObject());
             else

@@ -6,6 +6,7 @@
 #include "common_headers.h"
 #include "data_model.h"
 #include "logger/logger.h"
+#include "logger/redaction.h"
 #include "platform/seams.h"
 #include "service_steps.h"
 #include "startup_info.h"
@@ -24,7 +25,7 @@ QCoro::Task<HttpRequest> requestStep(QPointer<ServiceClients> clients, HttpReque
     if (!clients)
         throw std::runtime_error("the model is gone");
     if (isExemptPath(req.path)) {
-        logger().debug(QStringLiteral("Need Not Authorization header for login api ") + req.path);
+        logger().debug(QStringLiteral("Need Not Authorization header for login api ") + redactQuery(req.path));
     } else {
         // A failed token refresh fails this request before it is sent.
         const bool usable = co_await clients->ensureAuth();

@@ -80,7 +80,7 @@ QCoro::Task<bool> ServiceClients::update_accessToken()
     const QJsonObject body{{QStringLiteral("refresh"), refresh.isUndefined() ? QJsonValue(QJsonValue::Null) : refresh}};
     // Transport failures are not caught here: they fail the caller.
     const HttpResponse r = co_await getDio().post(QLatin1String(kRefreshPath), body);
-    logger().trace(QVariantList{r.path, r.statusCode, r.data.toVariant()});
+    logger().trace(r.logEntry());
     if (!self)
         co_return false;
 

@@ -1,5 +1,6 @@
 #include "latency_probe_command.h"
 
+#include "json_number.h"
 #include "seams.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ std::optional<qint64> pingOutputRttUs(const QByteArray &output)
     const double value = match.captured(1).toDouble();
     const QString unit = match.captured(2);
     const double scale = unit == QLatin1String("s") ? 1e6 : unit == QLatin1String("ms") ? 1e3 : 1.0;
-    return qint64(value * scale);
+    return saturatedInteger(value * scale);
 }
 
 PingCommandTransport::PingCommandTransport(std::chrono::milliseconds replyTimeout)

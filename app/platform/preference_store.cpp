@@ -71,12 +71,26 @@ void PreferenceStore::load()
     QFile f(m_filePath);
     if (!f.exists())
         return;
-    if (!f.open(QIODevice::ReadOnly)) {
-        logger().error(QStringLiteral("Cannot read %1: %2").arg(m_filePath, f.errorString()));
+    // A read that fails says nothing about the file: it stays as it is, and
+    // this run saves nothing over it.
+    QString readError = seams::injectedReadError(m_filePath);
+    QByteArray bytes;
+    if (readError.isEmpty()) {
+        if (f.open(QIODevice::ReadOnly)) {
+            bytes = f.readAll();
+            if (f.error() != QFileDevice::NoError)
+                readError = f.errorString();
+            f.close();
+        } else {
+            readError = f.errorString();
+        }
+    }
+    if (!readError.isEmpty()) {
+        m_unreadable = true;
+        logger().error(QVariantList{QStringLiteral("preferences could not be read, left untouched and not saved"),
+                                    m_filePath, readError});
         return;
     }
-    const QByteArray bytes = f.readAll();
-    f.close();
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
     if (err.error == QJsonParseError::NoError && doc.isObject()) {
@@ -84,12 +98,28 @@ void PreferenceStore::load()
         ::chmod(QFile::encodeName(m_filePath).constData(), 0600);
         return;
     }
+    moveAside(err.error == QJsonParseError::NoError ? QStringLiteral("not an object") : err.errorString());
+}
+
+// Keeps the damaged file for inspection, 0600, with only the newest few
+// older copies beside it: the time stamp in the name sorts them.
+void PreferenceStore::moveAside(const QString &why)
+{
+    const QString prefix = QLatin1String(kFileName) + QStringLiteral(".corrupt-");
     const QString aside =
-        m_filePath + QStringLiteral(".corrupt-") + seams::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        m_directory + QLatin1Char('/') + prefix + seams::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QFile::rename(m_filePath, aside);
-    logger().error(
-        QVariantList{QStringLiteral("preferences unreadable, moved aside"), aside,
-                     err.error == QJsonParseError::NoError ? QStringLiteral("not an object") : err.errorString()});
+    logger().error(QVariantList{QStringLiteral("preferences unreadable, moved aside"), aside, why});
+    QStringList copies =
+        QDir(m_directory)
+            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name | QDir::Reversed);
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        const QByteArray path = QFile::encodeName(m_directory + QLatin1Char('/') + copies.at(i));
+        if (i < kCorruptCopiesKept)
+            ::chmod(path.constData(), 0600);
+        else
+            ::unlink(path.constData());
+    }
 }
 
 bool PreferenceStore::flush()
@@ -97,6 +127,8 @@ bool PreferenceStore::flush()
     m_saveTimer.stop();
     if (!m_dirty)
         return true;
+    if (m_unreadable)
+        return false; // logged once, when the read failed
     const bool ok = writeAtomically(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
     // A failed save stays pending and is tried again at the next write or at exit.
     m_dirty = !ok;
@@ -137,6 +169,13 @@ bool PreferenceStore::writeAtomically(const QByteArray &bytes)
         logger().error(QVariantList{QStringLiteral("preferences not saved"), QString::fromLocal8Bit(strerror(errno))});
         ::unlink(tmpName.constData());
         return false;
+    }
+    // The rename itself lives in the directory: without this a crash could
+    // bring back the old file.
+    const int dirFd = ::open(QFile::encodeName(m_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return true;
 }

@@ -17,9 +17,13 @@ class PreferenceStore : public QObject {
 public:
     static constexpr auto kFileName = "preferences.json";
     static constexpr int kSaveDelayMs = 200;
+    // Copies of damaged files kept for inspection (they may hold tokens).
+    static constexpr int kCorruptCopiesKept = 3;
 
     // Loads `directory`/preferences.json, creating the directory when needed.
     // A file that does not parse is moved aside and the store starts empty.
+    // A file that exists but cannot be read starts the store empty too, and
+    // is never written over: flush() fails until the next start reads it.
     explicit PreferenceStore(const QString &directory, QObject *parent = nullptr);
     ~PreferenceStore() override;
 
@@ -34,6 +38,7 @@ public:
     // Writes pending changes now. Returns false when the file could not be written.
     bool flush();
     bool hasPendingSave() const { return m_dirty; }
+    bool fileUnreadable() const { return m_unreadable; }
 
 Q_SIGNALS:
     void saved();
@@ -42,12 +47,14 @@ private:
     void load();
     void scheduleSave();
     bool writeAtomically(const QByteArray &bytes);
+    void moveAside(const QString &why);
 
     QString m_directory;
     QString m_filePath;
     QJsonObject m_values;
     QTimer m_saveTimer;
     bool m_dirty = false;
+    bool m_unreadable = false;
 };
 
 } // namespace qx

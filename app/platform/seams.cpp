@@ -16,6 +16,7 @@ CommandRunner *g_runner = nullptr;
 QString g_tempDir;
 QString g_hostsFile;
 std::optional<BuildSettings> g_settings;
+std::function<QString(const QString &)> g_readError;
 
 QString appDir(QStandardPaths::StandardLocation location)
 {
@@ -51,6 +52,9 @@ void setTempDir(const QString &dir) { g_tempDir = dir; }
 
 QString hostsFile() { return g_hostsFile.isEmpty() ? QString::fromLatin1(kWindowsHostsFile) : g_hostsFile; }
 void setHostsFile(const QString &path) { g_hostsFile = path; }
+
+QString injectedReadError(const QString &path) { return g_readError ? g_readError(path) : QString(); }
+void setInjectedReadError(std::function<QString(const QString &path)> error) { g_readError = std::move(error); }
 
 QString configDir() { return appDir(QStandardPaths::GenericConfigLocation); }
 QString dataDir() { return appDir(QStandardPaths::GenericDataLocation); }

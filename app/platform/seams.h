@@ -36,6 +36,12 @@ void setHostsFile(const QString &path);
 QString configDir();
 QString dataDir();
 
+// Tests make reading a file fail the way a passing I/O error would (EIO,
+// or EACCES, which a test running as root never sees): the error text for
+// `path`, or empty to read it normally.
+QString injectedReadError(const QString &path);
+void setInjectedReadError(std::function<QString(const QString &path)> error);
+
 // The settings of the build, loaded on first use from the defaults and the
 // override file in configDir().
 const BuildSettings &buildSettings();

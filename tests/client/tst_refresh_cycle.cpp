@@ -124,6 +124,31 @@ private Q_SLOTS:
         }
     }
 
+    // A 2xx object that is not a user record, such as {"detail": "OK"},
+    // leaves the stored record as it is.
+    void strayAnswersKeepTheUserRecord_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("200 with a detail") << 200;
+        QTest::newRow("202 with a detail") << 202;
+    }
+    void strayAnswersKeepTheUserRecord()
+    {
+        QFETCH(int, status);
+        ClientFixture fx(*m_service);
+        fx.signIn(mailFor("stray"));
+        const QJsonObject record = fx.model->userInfo();
+        fx.fault({{"path", "/user/"}, {"status", status}, {"times", 1}});
+        LogCapture log;
+        await(fx.model->update_userInfo(true));
+        QCOMPARE(fx.model->userInfo(), record);
+        QCOMPARE(log.count(QStringLiteral("WARNING [update_userInfo answer is not a user record")), 1);
+        // The next real answer is stored again.
+        await(fx.model->update_userInfo(true));
+        QVERIFY(fx.model->userInfo().value("updateTime").isString());
+        QCOMPARE(fx.model->userInfo().value("email"), record.value("email"));
+    }
+
     // Answers that carry no record never replace the stored one.
     void malformedAnswersKeepRecords_data()
     {

@@ -235,6 +235,19 @@ private Q_SLOTS:
         QCOMPARE(HttpClient::inFlight(), 0);
     }
 
+    // The error lines of a failed request keep the e-mail address of its
+    // path out of the shared log file.
+    void failureLinesHideTheEmail()
+    {
+        ClientFixture fx(*m_service);
+        fx.fault({{QStringLiteral("path"), QStringLiteral("/user/signin/")}, {QStringLiteral("delay_ms"), 4000}});
+        LogCapture log;
+        const QString path = QStringLiteral("/user/signin/?email=") + pathValue(QStringLiteral("alice@example.com"));
+        QVERIFY_THROWS_EXCEPTION(HttpFailure, await(fx.model->getDio().post(path, {{"device", "d1"}})));
+        QCOMPARE(log.count(QStringLiteral("ERROR [receiveTimeout")), 1);
+        QCOMPARE(log.count(QStringLiteral("alice")), 0);
+    }
+
     // Time-outs and broken connections are logged; a refused answer or a
     // cancelled request is reported to the service instead.
     void failureReport_data()

@@ -39,6 +39,8 @@ private Q_SLOTS:
         QTest::newRow("exp") << craftJwt({{"exp", exp}}) << exp;
         QTest::newRow("exp among others") << craftJwt({{"user_id", 7}, {"exp", exp}, {"jti", "x"}}) << exp;
         QTest::newRow("no exp") << craftJwt({{"user_id", 7}}) << qint64(-1);
+        QTest::newRow("exp with a fraction") << craftJwt({{"exp", 1714552200.75}}) << exp;
+        QTest::newRow("exp past year 9999") << craftJwt({{"exp", 1e300}}) << qint64(253402300799);
         QTest::newRow("exp not a number") << craftJwt({{"exp", "soon"}}) << qint64(-1);
         QTest::newRow("two parts") << "abc.def" << qint64(-1);
         QTest::newRow("payload not Base64") << "a.!!!.c" << qint64(-1);
@@ -69,6 +71,9 @@ private Q_SLOTS:
         const QString atNow = craftJwt({{"exp", now.toSecsSinceEpoch()}});
         QVERIFY(!jwtExpired(atNow, QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch())));
         QVERIFY(jwtExpired(atNow, QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() + 1)));
+        // Numbers beyond any time stay on their side of now.
+        QVERIFY(!jwtExpired(craftJwt({{"exp", 1e300}}), now));
+        QVERIFY(jwtExpired(craftJwt({{"exp", -1e300}}), now));
     }
 
     void tokenStates_data()

@@ -45,6 +45,7 @@ struct SeamsReset {
         seams::setTempDir({});
         seams::setHostsFile({});
         seams::setBuildSettings(std::nullopt);
+        seams::setInjectedReadError({});
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QCoroTimer>
 
+#include <limits>
 #include <set>
 
 using namespace std::chrono_literals;
@@ -309,6 +310,9 @@ private slots:
                                << -1 << qint64(45);
         QTest::newRow("reply in whole ms")
             << true << 0 << QByteArray("icmp_seq=1 ttl=52 time=12 ms\n") << -1 << qint64(12000);
+        QTest::newRow("time beyond any range")
+            << true << 0 << QByteArray("icmp_seq=1 ttl=52 time=" + QByteArray(400, '9') + " ms\n") << -1
+            << std::numeric_limits<qint64>::max();
         QTest::newRow("no reply") << true << 1
                                   << QByteArray("1 packets transmitted, 0 received, 100% packet loss, time 0ms\n")
                                   << int(PingError::TimedOut) << qint64(-1);

@@ -107,6 +107,24 @@ private Q_SLOTS:
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
 
+    // A file an older run left readable by others becomes private.
+    void reusedFileBecomesPrivate()
+    {
+        Capture c;
+        const QString path = c.dir.path() + "/.app.running.2024-05-01.log";
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier run\n");
+        old.close();
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        TimeLogger log(c.options());
+        QVERIFY(log.fileOpen());
+        struct stat st { };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        QVERIFY(readAll(path).startsWith("earlier run"));
+    }
+
     void twoProcessesOfADayShareOneFile()
     {
         Capture c;

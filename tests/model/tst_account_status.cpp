@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace qx;
 
 namespace {
@@ -95,6 +97,39 @@ private Q_SLOTS:
         QCOMPARE(f.model->traffThisday(), day);
         QCOMPARE(f.model->limitThisday(), dayLimit);
         QTEST(f.model->noQuotaTraffic(), "noQuota");
+        QTEST(f.model->canConnect(), "canConnect");
+    }
+
+    // Figures beyond the range of a 64-bit integer, alone or added up, stop
+    // at its ends instead of wrapping round.
+    void hugeFiguresSaturate_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<qint64>("month");
+        QTest::addColumn<qint64>("monthLimit");
+        QTest::addColumn<bool>("canConnect");
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        QTest::newRow("limit 1e300") << R"({"connect_summry_thismonth":{"total_send":5,"total_receive":5},
+                  "connect_limit":{"maxtraff_thismonth":1e300}})"
+                                     << qint64(10) << max << true;
+        QTest::newRow("traffic 1e300") << R"({"connect_summry_thismonth":{"total_send":1e300,"total_receive":0},
+                                              "connect_limit":{"maxtraff_thismonth":1073741824}})"
+                                       << max << qint64(kGB) << false;
+        QTest::newRow("sum past the range")
+            << R"({"connect_summry_thismonth":{"total_send":9000000000000000000,"total_receive":9000000000000000000},
+                  "connect_limit":{"maxtraff_thismonth":1073741824}})"
+            << max << qint64(kGB) << false;
+        QTest::newRow("large integer kept exact")
+            << R"({"connect_summry_thismonth":{"total_send":9007199254740993,"total_receive":0}})"
+            << qint64(9007199254740993) << qint64(0) << true;
+    }
+    void hugeFiguresSaturate()
+    {
+        QFETCH(QString, record);
+        test::ModelFixture f;
+        f.model->setUserInfo(test::ModelFixture::json(record.toUtf8().constData()));
+        QTEST(f.model->traffThismonth(), "month");
+        QTEST(f.model->limitThismonth(), "monthLimit");
         QTEST(f.model->canConnect(), "canConnect");
     }
 

@@ -1,5 +1,7 @@
 // The preference file: private, atomic, and robust against damage.
 #include "platform/preference_store.h"
+#include "platform/seams.h"
+#include "restore_guards.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +91,65 @@ private Q_SLOTS:
         store.setValue("themeDark", false);
         QVERIFY(store.flush());
         QVERIFY(QFile::exists(store.filePath()));
+    }
+
+    // Damaged files keep coming: only the newest three copies stay, each
+    // private to the user.
+    void corruptCopiesAreCapped()
+    {
+        QTemporaryDir tmp;
+        qx::test::SeamsReset resetSeams;
+        QDateTime when(QDate(2024, 5, 1), QTime(8, 0));
+        seams::setClock([&when] { return when; });
+        QStringList made;
+        for (int i = 0; i < 5; ++i) {
+            when = when.addSecs(60);
+            QFile f(tmp.path() + "/preferences.json");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{torn " + QByteArray::number(i));
+            f.close();
+            QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+            PreferenceStore store(tmp.path());
+            made << QStringLiteral("preferences.json.corrupt-") + when.toString("yyyyMMdd-HHmmss-zzz");
+        }
+        const QStringList aside = QDir(tmp.path()).entryList({"preferences.json.corrupt-*"}, QDir::Files, QDir::Name);
+        QCOMPARE(aside, made.mid(2));
+        for (const QString &name : aside)
+            QCOMPARE(modeOf(tmp.path() + "/" + name), mode_t(0600));
+    }
+
+    // A passing read failure (EIO, EACCES) leaves the file as it is: the
+    // store starts empty, saves nothing over it, and the next start reads
+    // it again.
+    void unreadableFileIsNeverOverwritten()
+    {
+        QTemporaryDir tmp;
+        qx::test::SeamsReset resetSeams;
+        const QByteArray content = "{\"userJWT\":\"{\\\"refresh_token\\\":\\\"keep\\\"}\"}";
+        QFile f(tmp.path() + "/preferences.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        seams::setInjectedReadError([](const QString &path) {
+            return path.endsWith("/preferences.json") ? QStringLiteral("Input/output error") : QString();
+        });
+        {
+            PreferenceStore store(tmp.path());
+            QVERIFY(store.fileUnreadable());
+            QVERIFY(store.values().isEmpty());
+            store.setValue("themeDark", true);
+            QVERIFY(!store.flush());
+            QCOMPARE(store.value("themeDark").toBool(), true); // the running app still works
+        }
+        QFile again(tmp.path() + "/preferences.json");
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), content);
+        QVERIFY(QDir(tmp.path()).entryList({"preferences.json.*"}, QDir::Files | QDir::Hidden).isEmpty());
+
+        seams::setInjectedReadError({});
+        PreferenceStore recovered(tmp.path());
+        QVERIFY(!recovered.fileUnreadable());
+        QCOMPARE(recovered.string("userJWT"), QString(R"({"refresh_token":"keep"})"));
     }
 
     // Kills a writer at random moments; the file must always parse and hold

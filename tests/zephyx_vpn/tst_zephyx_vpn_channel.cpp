@@ -152,6 +152,37 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CodecError, codec::decode(QByteArray::fromHex("2a")));
     }
 
+    // Nesting is capped: a message of a million nested lists fails cleanly
+    // instead of running the decoder out of stack.
+    void codecNestingIsCapped_data()
+    {
+        QTest::addColumn<QByteArray>("level"); // one container holding the next
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("decodes");
+        const QByteArray list = QByteArray::fromHex("0c01");
+        const QByteArray mapValue = QByteArray::fromHex("0d0100"); // {null: ...}
+        QTest::newRow("lists at the cap") << list << codec::kMaxNestingDepth << true;
+        QTest::newRow("lists one past the cap") << list << codec::kMaxNestingDepth + 1 << false;
+        QTest::newRow("maps one past the cap") << mapValue << codec::kMaxNestingDepth + 1 << false;
+        QTest::newRow("a million lists") << list << 1000000 << false;
+    }
+    void codecNestingIsCapped()
+    {
+        QFETCH(QByteArray, level);
+        QFETCH(int, depth);
+        QFETCH(bool, decodes);
+        const QByteArray message = level.repeated(depth) + QByteArray(1, '\0');
+        if (decodes) {
+            EncodableValue v = codec::decode(message);
+            for (int i = 0; i < depth; ++i)
+                v = EncodableValue(v.as<EncodableList>().at(0));
+            QVERIFY(v.isNull());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(CodecError, codec::decode(message));
+            QVERIFY_THROWS_EXCEPTION(CodecError, codec::decodeEnvelope(QByteArray(1, '\0') + message));
+        }
+    }
+
     void preparedOnlyAsksAndroid_data()
     {
         QTest::addColumn<OsPlatform>("platform");
