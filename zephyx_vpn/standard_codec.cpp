@@ -23,6 +23,9 @@ constexpr quint8 kSize16 = 254;
 constexpr quint8 kSize32 = 255;
 constexpr quint8 kEnvelopeSuccess = 0;
 constexpr quint8 kEnvelopeError = 1;
+// Lists and maps inside each other deeper than this are refused: the reader
+// recurses once per level and must not run out of stack.
+constexpr int kMaxNesting = 64;
 
 template <typename T> void put(QByteArray &out, T v)
 {
@@ -139,18 +142,22 @@ public:
         }
         case kList: {
             const qsizetype n = size();
+            enter();
             EncodableList list;
             for (qsizetype i = 0; i < n; ++i)
                 list.push_back(value());
+            --m_depth;
             return list;
         }
         case kMap: {
             const qsizetype n = size();
+            enter();
             EncodableMap map;
             for (qsizetype i = 0; i < n; ++i) {
                 EncodableValue k = value();
                 map.emplace_back(std::move(k), value());
             }
+            --m_depth;
             return map;
         }
         default: throw CodecError("unknown value type in message");
@@ -158,6 +165,11 @@ public:
     }
 
 private:
+    void enter()
+    {
+        if (++m_depth > kMaxNesting)
+            throw CodecError("message nests too deep");
+    }
     void need(qsizetype n) const
     {
         if (n < 0 || m_pos + n > m_bytes.size())
@@ -165,6 +177,7 @@ private:
     }
     const QByteArray &m_bytes;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 QString optionalText(const EncodableValue &v) { return v.is<QString>() ? v.as<QString>() : QString(); }
