@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace qx {
 
 namespace {
@@ -16,7 +18,14 @@ constexpr double kNoQuotaMinDailyMB = 1.0;
 constexpr double kNoQuotaMinMonthlyGB = 0.01;
 constexpr auto kNoStopTime = "2038-01-01 00:00:00+0000";
 
-qint64 integer(const QJsonValue &v) { return v.isDouble() ? qint64(v.toDouble()) : 0; }
+// Byte counts beyond 2^53 (what a JSON number holds exactly) are read as
+// 2^53, so that any count converts and the sum of two cannot overflow.
+constexpr double kMaxAmount = 9007199254740992.0;
+
+qint64 integer(const QJsonValue &v)
+{
+    return v.isDouble() ? qint64(std::clamp(v.toDouble(), -kMaxAmount, kMaxAmount)) : 0;
+}
 
 qint64 summaryTotal(const QJsonObject &user, const QString &key)
 {
