@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString server = parts[0];
     const QString hosts = parts[1];
     const QString tunnelHost = QStringLiteral("tunnel.quarnix.example");
-    const QString marker = QLatin1String(kHostsMarker);
+    const QString marker = QLatin1String(windows_backend::kHostsMarker);
     const auto rewritten = windows_backend::hostsWithEntry(hosts, server, tunnelHost);
     if (!rewritten)
         return 0;
