@@ -3,10 +3,13 @@
 #include <QByteArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace qx {
 
 namespace {
 constexpr qint64 kSecondsPerHour = 3600;
+constexpr double kMaxExpirySeconds = 9e12;
 } // namespace
 
 std::optional<QJsonObject> jwtPayload(const QString &token)
@@ -35,7 +38,10 @@ std::optional<QDateTime> jwtExpiry(const QString &token)
     const QJsonValue exp = payload->value(QStringLiteral("exp"));
     if (!exp.isDouble())
         return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(qint64(exp.toDouble()), Qt::UTC);
+    // Beyond about 285,000 years either way the instant is only "very early"
+    // or "very late"; clamped so that it converts.
+    const double seconds = std::clamp(exp.toDouble(), -kMaxExpirySeconds, kMaxExpirySeconds);
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
 }
 
 bool jwtExpired(const QString &token, const QDateTime &now)
