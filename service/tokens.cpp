@@ -8,6 +8,8 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <cmath>
+
 namespace qx::service {
 
 namespace {
@@ -66,7 +68,8 @@ std::optional<QJsonObject> TokenSigner::verify(const QString &token, const QStri
     if (claims.value(QStringLiteral("token_type")).toString() != type)
         return std::nullopt;
     const QJsonValue exp = claims.value(QStringLiteral("exp"));
-    if (!exp.isDouble() || qint64(exp.toDouble()) <= now)
+    // Whole seconds count, as compared in doubles: any number converts.
+    if (!exp.isDouble() || std::trunc(exp.toDouble()) <= double(now))
         return std::nullopt;
     return claims;
 }
