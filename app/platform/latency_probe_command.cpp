@@ -21,7 +21,11 @@ std::optional<qint64> pingOutputRttUs(const QByteArray &output)
     const double value = match.captured(1).toDouble();
     const QString unit = match.captured(2);
     const double scale = unit == QLatin1String("s") ? 1e6 : unit == QLatin1String("ms") ? 1e3 : 1.0;
-    return qint64(value * scale);
+    const double us = value * scale;
+    // A time too large for the count is no reading.
+    if (!(us < 9.0e18))
+        return std::nullopt;
+    return qint64(us);
 }
 
 PingCommandTransport::PingCommandTransport(std::chrono::milliseconds replyTimeout)
