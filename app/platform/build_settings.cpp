@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <cmath>
+
 namespace qx {
 
 namespace {
@@ -48,9 +50,10 @@ QString BuildSettings::validate(const QJsonObject &v)
             return QStringLiteral("envelope_swaps must be a list of [i, j] pairs");
         for (const QJsonValue &x : p) {
             const double d = x.toDouble();
-            const int i = int(d);
-            if (d != i || i < 0 || i >= kSwapWindow)
+            // Range first: converting a far larger number is undefined.
+            if (!(d >= 0 && d < kSwapWindow) || d != std::trunc(d))
                 return QStringLiteral("envelope_swaps positions must be whole numbers from 0 to 63");
+            const int i = int(d);
             if (used.contains(i))
                 return QStringLiteral("envelope_swaps pairs must be disjoint");
             used.insert(i);
