@@ -43,7 +43,7 @@ for t in "${TARGETS[@]}"; do
     tail -n 40 "$BUILD_DIR/$t.log"
     failed+=("$t")
   else
-    grep -E '^#[0-9]+ +DONE' "$BUILD_DIR/$t.log" | tail -n 1 || true
+    grep -E '^Done [0-9]+ runs' "$BUILD_DIR/$t.log" | tail -n 1 || true
   fi
 done
 if [ "${#failed[@]}" -gt 0 ]; then
