@@ -12,7 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   CMAKE_ARGS+=(-DQUARNIX_SANITIZE=ON)
   # Tests registered by quarnix_add_test get these from CMake; anything else
   # started by CTest (the end-to-end script and its driver) inherits them.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1:check_initialization_order=1}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1:check_initialization_order=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 else
   CMAKE_ARGS+=(-DQUARNIX_SANITIZE=OFF)
