@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Usage: scripts/test.sh [ctest args...]
+# Builds everything and runs every test. Usage: scripts/test.sh [--sanitize] [ctest args...]
+#   --sanitize  builds with AddressSanitizer and UndefinedBehaviorSanitizer into
+#               build-sanitize/ (or $BUILD_DIR) and runs the suite there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  BUILD_DIR=${BUILD_DIR:-build-sanitize}
+  CMAKE_ARGS+=(-DQUARNIX_SANITIZE=ON)
+  # Tests registered by quarnix_add_test get these from CMake; anything else
+  # started by CTest (the end-to-end script and its driver) inherits them.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1:check_initialization_order=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+else
+  CMAKE_ARGS+=(-DQUARNIX_SANITIZE=OFF)
+fi
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake -S . -B "$BUILD_DIR" -G Ninja "${CMAKE_ARGS[@]}"
+cmake --build "$BUILD_DIR" --parallel "${BUILD_PARALLEL:-$(nproc)}"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   # Short and private: Unix sockets may be placed here, and their paths are
   # limited to 107 bytes (so not under $TMPDIR, which may lie deep).

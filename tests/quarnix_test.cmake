@@ -15,6 +15,10 @@ function(quarnix_add_test)
     TIMEOUT ${QT_TIMEOUT}
     LABELS "${QT_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${sandbox};XDG_CONFIG_HOME=${sandbox}/config;XDG_DATA_HOME=${sandbox}/data;XDG_RUNTIME_DIR=${sandbox}/run;TMPDIR=${sandbox}/tmp;QUARNIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # Sanitized builds: the runtime options (empty otherwise).
+  if(QUARNIX_SANITIZE_ENV)
+    set_property(TEST ${QT_NAME} APPEND PROPERTY ENVIRONMENT ${QUARNIX_SANITIZE_ENV})
+  endif()
   file(MAKE_DIRECTORY ${sandbox}/config ${sandbox}/data ${sandbox}/run ${sandbox}/tmp)
   file(CHMOD ${sandbox}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()

@@ -23,7 +23,9 @@ QString psLiteral(const QString &value)
 
 std::optional<QString> hostsWithEntry(const QString &hosts, const QString &server, const QString &tunnelHost)
 {
-    static const QRegularExpression ipv4(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
+    // \z, not $: $ also matches before a final line break, which
+    // would put a second line into the hosts file.
+    static const QRegularExpression ipv4(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\z"));
     const auto match = ipv4.match(server);
     if (!match.hasMatch())
         return std::nullopt;
