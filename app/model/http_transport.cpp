@@ -27,11 +27,30 @@ int g_inFlight = 0;
 // One access manager per set of trusted CAs: a manager keeps connections
 // open for reuse, and a connection verified under one set must never carry a
 // request that asked for another.
+QHash<QString, QPointer<QNetworkAccessManager>> &managers()
+{
+    static QHash<QString, QPointer<QNetworkAccessManager>> all;
+    return all;
+}
+
+// The managers are children of the application object and would go only
+// after it has unset itself; their HTTP threads would then close the cached
+// TLS connections without an application, and the TLS backend's look-up
+// prints "QObject::connect(QObject, Unknown): invalid nullptr parameter".
+// So their connections close while the application still exists.
+void closeConnections()
+{
+    for (const auto &manager : std::as_const(managers()))
+        if (manager)
+            manager->clearConnectionCache();
+}
+
 QNetworkAccessManager &accessManager(const QString &trustKey)
 {
-    static QHash<QString, QPointer<QNetworkAccessManager>> managers;
-    QPointer<QNetworkAccessManager> &manager = managers[trustKey];
+    QPointer<QNetworkAccessManager> &manager = managers()[trustKey];
     if (!manager) {
+        static const bool closesAtExit = (qAddPostRoutine(closeConnections), true);
+        Q_UNUSED(closesAtExit)
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setProxy(QNetworkProxy::NoProxy);
         manager->setAutoDeleteReplies(false);

@@ -15,25 +15,9 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QNetworkAccessManager>
 #include <QQmlEngine>
 
 namespace qx {
-
-namespace {
-// The service transport's access managers are children of the application
-// object, so they would go only after it has unset itself; their HTTP threads
-// would then close the cached TLS connections without an application, and
-// the TLS backend's look-up prints "QObject::connect(QObject, Unknown):
-// invalid nullptr parameter". Their connections close while it still exists.
-void closeNetworkConnections()
-{
-    const auto managers =
-        QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(Qt::FindDirectChildrenOnly);
-    for (QNetworkAccessManager *manager : managers)
-        manager->clearConnectionCache();
-}
-} // namespace
 
 AppController::AppController(QObject *parent)
     : QObject(parent)
@@ -91,7 +75,6 @@ void AppController::start(AppLayers layers)
         throw std::invalid_argument("the application needs its VPN platform");
     m_started = true;
     m_layers = layers;
-    qAddPostRoutine(closeNetworkConnections);
     detach(QStringLiteral("start data"), startData());
 }
 
