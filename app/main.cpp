@@ -1,8 +1,10 @@
 // Entry of the client: the start-up sequence, then the root view.
+#include "flavour.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "model/app_globals.h"
 #include "model/display_helpers.h"
+#include "model/flavours.h"
 #include "model/startup_info.h"
 #include "platform/firebase.h"
 #include "platform/seams.h"
@@ -25,16 +27,19 @@ Q_IMPORT_QML_PLUGIN(QuarnixPlugin)
 // The composition root: every layer is built here once and handed in.
 int main(int argc, char *argv[])
 {
+    // The flavour decides the names, folders and skin of everything below.
+    qx::installFlavour(QString::fromLatin1(qx::flavourApplicationId()));
+    const qx::PackageInfo package = qx::buildPackageInfo();
     zephyx::ZephyxVpnPlatform &vpn = qx::startup::registerVpnBackend();
 
     // 1. Console time stamp, before anything else.
     qx::startup::printConsoleStamp(QStringLiteral(": HEAD"));
 
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("quarnixvpn"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral(QUARNIX_DISPLAY_NAME_TEXT));
-    QGuiApplication::setApplicationVersion(qx::buildPackageInfo().version);
-    QGuiApplication::setDesktopFileName(qx::buildPackageInfo().packageName);
+    QGuiApplication::setApplicationName(qx::flavourIdOf(package.packageName));
+    QGuiApplication::setApplicationDisplayName(package.appName);
+    QGuiApplication::setApplicationVersion(package.version);
+    QGuiApplication::setDesktopFileName(package.packageName);
     qx::startup::installQuitOnSignals();
     qx::registerDesktopServices();
 

@@ -3,7 +3,8 @@
 # client against it in an isolated demo profile (never your own config, data
 # or temporary directories).
 #
-#   QUARNIX_DEMO_DIR         the demo profile (default ~/.cache/quarnixvpn-demo)
+#   FLAVOUR                  the flavour to run (default quarnixvpn), e.g. fennoxvpn
+#   QUARNIX_DEMO_DIR         the demo profile (default ~/.cache/<flavour>-demo)
 #   QUARNIX_DEMO_SHOT_DELAY  seconds before the screenshot without a display (default 8)
 #
 # With $DISPLAY or $WAYLAND_DISPLAY the client opens a real window; closing it
@@ -18,7 +19,13 @@ ROOT=$(pwd)
 
 DEMO_EMAIL="demo@quarnix.example"
 DEMO_PASSWORD="demo-pass-1"
-DEMO_DIR=${QUARNIX_DEMO_DIR:-$HOME/.cache/quarnixvpn-demo}
+FLAVOUR=${FLAVOUR:-quarnixvpn}
+case "$FLAVOUR" in
+  quarnixvpn|bellothvpn|driskelvpn|fennoxvpn|joltrinvpn|marvushvpn|pellacorvpn|vpnsorvane) ;;
+  *) echo "Unknown flavour \"$FLAVOUR\"; one of: quarnixvpn bellothvpn driskelvpn fennoxvpn joltrinvpn marvushvpn pellacorvpn vpnsorvane" >&2
+     exit 2 ;;
+esac
+DEMO_DIR=${QUARNIX_DEMO_DIR:-$HOME/.cache/$FLAVOUR-demo}
 SHOT_DELAY=${QUARNIX_DEMO_SHOT_DELAY:-8}
 BUILD_DIR=$(realpath -m "${BUILD_DIR:-build}")
 
@@ -42,11 +49,11 @@ fi
 echo "$NM_LINE"
 
 scripts/install-deps.sh
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNIX_ALL_FLAVOURS=ON
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
 umask 077
-mkdir -p "$DEMO_DIR"/{home,config/quarnixvpn,data,cache,tmp,runtime,service}
+mkdir -p "$DEMO_DIR"/{home,config/"$FLAVOUR",data,cache,tmp,runtime,service}
 chmod 700 "$DEMO_DIR" "$DEMO_DIR/runtime"
 DEMO_DIR=$(cd "$DEMO_DIR" && pwd)
 
@@ -86,9 +93,10 @@ json_text() { # a JSON string literal of $1
   printf '"%s"' "$s"
 }
 printf '{"service_host": %s, "service_ca_file": %s}\n' \
-  "$(json_text "$SERVICE_HOST")" "$(json_text "$CA_FILE")" >"$DEMO_DIR/config/quarnixvpn/build-settings.json"
+  "$(json_text "$SERVICE_HOST")" "$(json_text "$CA_FILE")" >"$DEMO_DIR/config/$FLAVOUR/build-settings.json"
 
 echo
+echo "Flavour:            $FLAVOUR"
 echo "Substitute service: $API_URL (log: $SERVICE_LOG)"
 echo "Demo profile:       $DEMO_DIR"
 echo "Demo account:       $DEMO_EMAIL"
@@ -97,7 +105,7 @@ echo "PINs mailed by the service land in $DEMO_DIR/service/outbox/"
 echo "$NM_LINE"
 echo
 
-CLIENT="$BUILD_DIR/app/quarnixvpn"
+CLIENT="$BUILD_DIR/app/$FLAVOUR"
 # X11 finds its authority through HOME unless told; keep the real one.
 export XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority}
 PROFILE_ENV=(HOME="$DEMO_DIR/home" XDG_CONFIG_HOME="$DEMO_DIR/config" XDG_DATA_HOME="$DEMO_DIR/data"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNIX_ALL_FLAVOURS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   BUILD_DIR=${BUILD_DIR:-build-sanitize}

@@ -27,7 +27,12 @@ struct AppGlobals {
 
 AppGlobals &globals();
 
-// The build's own package information.
+// The build's own package information: that of the installed flavour, or of
+// the default flavour until one is installed.
 PackageInfo buildPackageInfo();
+// Makes `applicationId` the build's flavour: its package information and the
+// name of its config and data folders. The executable's composition root
+// calls it first thing; tests call it to run as another flavour.
+void installFlavour(const QString &applicationId);
 
 } // namespace qx

@@ -1,4 +1,5 @@
 #include "data_model.h"
+#include "flavours.h"
 
 #include "app_globals.h"
 #include "iso_time.h"
@@ -49,7 +50,6 @@ constexpr auto kSendPinCooldown = "sendPinCooldown";
 
 constexpr qint64 kTime2rateDefaultDaysBack = 100;
 constexpr qint64 kLasttimeShareDefaultSecondsBack = 30;
-constexpr auto kVendorPrefix = "com.zentari.";
 } // namespace
 
 DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver, zephyx::ZephyxVpnPlatform &vpn,
@@ -225,9 +225,6 @@ int DataModel::sendPinCooldown() const
 }
 void DataModel::setSendPinCooldown(int seconds) { m_preferences->setValue(QLatin1String(kSendPinCooldown), seconds); }
 
-QString DataModel::flavourId() const
-{
-    return QString(globals().packageInfo.packageName).remove(QLatin1String(kVendorPrefix));
-}
+QString DataModel::flavourId() const { return flavourIdOf(globals().packageInfo.packageName); }
 
 } // namespace qx

@@ -12,7 +12,29 @@ const QStringList kFitnessFlavours{QStringLiteral("quarnixvpn"), QStringLiteral(
 const QStringList kKavrinFlavours{QStringLiteral("fennoxvpn"), QStringLiteral("joltrinvpn"),
                                   QStringLiteral("marvushvpn")};
 const QStringList kExampleFlavours{QStringLiteral("pellacorvpn"), QStringLiteral("vpnsorvane")};
+struct DisplayName {
+    const char *flavour;
+    const char *name;
+};
+constexpr DisplayName kDisplayNames[] = {
+    {"quarnixvpn", "Quarnix VPN"},   {"bellothvpn", "Belloth VPN"}, {"driskelvpn", "Driskel VPN"},
+    {"fennoxvpn", "Fennox VPN"},     {"joltrinvpn", "Joltrin VPN"}, {"marvushvpn", "Marvush VPN"},
+    {"pellacorvpn", "Pellacor VPN"}, {"vpnsorvane", "Vpnsorvane"},
+};
 } // namespace
+
+QString flavourIdOf(const QString &applicationId)
+{
+    return QString(applicationId).remove(QLatin1String(kVendorPrefix));
+}
+
+QString displayNameFor(const QString &flavourId)
+{
+    for (const auto &row : kDisplayNames)
+        if (flavourId == QLatin1String(row.flavour))
+            return QString::fromLatin1(row.name);
+    return flavourId;
+}
 
 HomeSkin homeSkinFor(const QString &flavourId)
 {

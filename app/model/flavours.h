@@ -4,6 +4,14 @@
 
 namespace qx {
 
+inline constexpr auto kVendorPrefix = "com.zentari.";
+inline constexpr auto kDefaultApplicationId = "com.zentari.quarnixvpn";
+
+// The flavour id of an application id: the id without the vendor prefix.
+QString flavourIdOf(const QString &applicationId);
+// The name a flavour's build shows for itself (package information).
+QString displayNameFor(const QString &flavourId);
+
 // The home skin that a flavour shows.
 enum class HomeSkin { FitnessApp, KavrinVpn, ZephyxVpnExample, PageMain };
 HomeSkin homeSkinFor(const QString &flavourId);

@@ -17,12 +17,13 @@ QString g_tempDir;
 QString g_hostsFile;
 std::optional<BuildSettings> g_settings;
 std::function<QString(const QString &)> g_readError;
+QString g_appDirName;
 
 QString appDir(QStandardPaths::StandardLocation location)
 {
     // GenericXxxLocation keeps the directory name independent of how
     // QCoreApplication's organisation and application names are set.
-    return QStandardPaths::writableLocation(location) + QLatin1Char('/') + QLatin1String(kAppDirName);
+    return QStandardPaths::writableLocation(location) + QLatin1Char('/') + appDirName();
 }
 } // namespace
 
@@ -55,6 +56,9 @@ void setHostsFile(const QString &path) { g_hostsFile = path; }
 
 QString injectedReadError(const QString &path) { return g_readError ? g_readError(path) : QString(); }
 void setInjectedReadError(std::function<QString(const QString &path)> error) { g_readError = std::move(error); }
+
+QString appDirName() { return g_appDirName.isEmpty() ? QString::fromLatin1(kAppDirName) : g_appDirName; }
+void setAppDirName(const QString &name) { g_appDirName = name; }
 
 QString configDir() { return appDir(QStandardPaths::GenericConfigLocation); }
 QString dataDir() { return appDir(QStandardPaths::GenericDataLocation); }

@@ -32,9 +32,12 @@ QString hostsFile();
 void setHostsFile(const QString &path);
 
 // Where the application keeps its settings override and its private files:
-// $XDG_CONFIG_HOME/quarnixvpn and $XDG_DATA_HOME/quarnixvpn on Linux.
+// $XDG_CONFIG_HOME/<flavour> and $XDG_DATA_HOME/<flavour> on Linux.
 QString configDir();
 QString dataDir();
+// The folder name in those places: the flavour id ("quarnixvpn" unless set).
+QString appDirName();
+void setAppDirName(const QString &name);
 
 // Tests make reading a file fail the way a passing I/O error would (EIO,
 // or EACCES, which a test running as root never sees): the error text for

@@ -4,6 +4,7 @@
 // test leaves the next one a changed world. Declare them as a fixture's
 // first members: they are destroyed last, after the model that reads them.
 #include "model/app_globals.h"
+#include "model/flavours.h"
 #include "platform/seams.h"
 
 #include <utility>
@@ -46,7 +47,16 @@ struct SeamsReset {
         seams::setHostsFile({});
         seams::setBuildSettings(std::nullopt);
         seams::setInjectedReadError({});
+        seams::setAppDirName({});
     }
+};
+
+// Back to the default flavour (names and folders) when the fixture goes.
+struct FlavourReset {
+    FlavourReset() = default;
+    FlavourReset(const FlavourReset &) = delete;
+    FlavourReset &operator=(const FlavourReset &) = delete;
+    ~FlavourReset() { installFlavour(QString::fromLatin1(kDefaultApplicationId)); }
 };
 
 } // namespace qx::test

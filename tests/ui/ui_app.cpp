@@ -8,7 +8,9 @@
 #include "startup.h"
 
 #include "l10n/localizations.h"
+#include "model/app_globals.h"
 #include "model/data_model.h"
+#include "model/flavours.h"
 #include "platform/seams.h"
 #include "zephyx_vpn_linux.h"
 
@@ -90,7 +92,7 @@ void recordQmlWarnings(QtMsgType type, const QMessageLogContext &context, const 
 }
 } // namespace
 
-UiApp::UiApp() = default;
+UiApp::UiApp(const QString &flavourId) { installFlavour(QLatin1String(kVendorPrefix) + flavourId); }
 
 QStringList UiApp::takeQmlWarnings() { return std::exchange(g_qmlWarnings, {}); }
 
@@ -102,6 +104,7 @@ UiApp::~UiApp()
     m_engine.reset();
     if (m_service)
         m_service->stop();
+    installFlavour(QString::fromLatin1(kDefaultApplicationId));
 }
 
 bool UiApp::start()

@@ -22,7 +22,8 @@ class UiApp {
 public:
     static constexpr int kStepTimeoutMs = 15000;
 
-    UiApp();
+    // Runs as the flavour `flavourId` (its skin, names and folders).
+    explicit UiApp(const QString &flavourId = QStringLiteral("quarnixvpn"));
     ~UiApp();
 
     // What the screens' QML reported (binding errors, type errors, binding
