@@ -117,7 +117,9 @@ Item {
                 property real pulse
                 SequentialAnimation on pulse {
                     loops: Animation.Infinite
-                    running: !view.st.connected
+                    // Only while someone can see it.
+                    running: !view.st.connected && glowCentre.visible
+                             && Window.visibility !== Window.Minimized && Window.visibility !== Window.Hidden
                     NumberAnimation { from: 0; to: 1; duration: 2000; easing.type: Easing.OutCubic }
                     PauseAnimation { duration: 1000 }
                 }

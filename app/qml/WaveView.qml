@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Quarnix
 
 // The level gauge of the quota card: two moving waves at the fill level,
@@ -13,6 +14,11 @@ Item {
     height: 160
     clip: true
 
+    // The motions run while someone can see the gauge: not while it or its
+    // window is hidden or minimized.
+    readonly property bool moving: visible && Window.visibility !== Window.Minimized
+                                   && Window.visibility !== Window.Hidden
+
     // Wave phase: 0 to 1 every 2 s, without end.
     property real phase
     NumberAnimation on phase {
@@ -20,12 +26,14 @@ Item {
         to: 1
         duration: 2000
         loops: Animation.Infinite
+        running: view.moving
     }
     // Decoration motion: forward, backward, forward ... 2 s each way.
     property real motion
     property bool forward: true
     SequentialAnimation on motion {
         loops: Animation.Infinite
+        running: view.moving
         PropertyAction { target: view; property: "forward"; value: true }
         NumberAnimation { from: 0; to: 1; duration: 2000 }
         PropertyAction { target: view; property: "forward"; value: false }
@@ -38,34 +46,34 @@ Item {
         return Home.fastOutSlowIn(t)
     }
 
-    onPhaseChanged: waves.requestPaint()
-    onPercentChanged: waves.requestPaint()
-
-    Canvas {
+    // The two wave areas, drawn on the scene graph: each is the wave's
+    // surface, continued to the bottom corners and closed.
+    Shape {
         id: waves
         anchors.fill: parent
-        renderStrategy: Canvas.Cooperative
-        function area(ctx, points, from, to) {
-            if (points.length === 0)
-                return
-            const g = ctx.createLinearGradient(0, 0, width, height)
-            g.addColorStop(0, from)
-            g.addColorStop(1, to)
-            ctx.fillStyle = g
-            ctx.beginPath()
-            ctx.moveTo(points[0].x, points[0].y)
-            for (let k = 1; k < points.length; ++k)
-                ctx.lineTo(points[k].x, points[k].y)
-            ctx.lineTo(width, height)
-            ctx.lineTo(0, height)
-            ctx.closePath()
-            ctx.fill()
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: LinearGradient {
+                x2: view.width
+                y2: view.height
+                GradientStop { position: 0; color: Qt.rgba(0.149, 0.2, 0.773, 0.2) }
+                GradientStop { position: 1; color: Qt.rgba(0.149, 0.2, 0.773, 0.5) }
+            }
+            PathPolyline { path: Home.wavePoints(view.phase, view.percent, 0) }
+            PathLine { x: view.width; y: view.height }
+            PathLine { x: 0; y: view.height }
         }
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            area(ctx, Home.wavePoints(view.phase, view.percent, 0), Qt.rgba(0.149, 0.2, 0.773, 0.2), Qt.rgba(0.149, 0.2, 0.773, 0.5))
-            area(ctx, Home.wavePoints(view.phase, view.percent, 60), Qt.rgba(0.149, 0.2, 0.773, 0.4), Qt.rgba(0.149, 0.2, 0.773, 1))
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: LinearGradient {
+                x2: view.width
+                y2: view.height
+                GradientStop { position: 0; color: Qt.rgba(0.149, 0.2, 0.773, 0.4) }
+                GradientStop { position: 1; color: Qt.rgba(0.149, 0.2, 0.773, 1) }
+            }
+            PathPolyline { path: Home.wavePoints(view.phase, view.percent, 60) }
+            PathLine { x: view.width; y: view.height }
+            PathLine { x: 0; y: view.height }
         }
     }
 

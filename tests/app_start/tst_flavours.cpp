@@ -20,18 +20,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("lightBlue");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("singlePage");
-        QTest::newRow("quarnixvpn") << "quarnixvpn" << "FitnessApp" << false << "Quarnix VPN" << false;
-        QTest::newRow("bellothvpn") << "bellothvpn" << "FitnessApp" << false << "Belloth VPN" << false;
-        QTest::newRow("driskelvpn") << "driskelvpn" << "FitnessApp" << false << "Driskel VPN" << true;
-        QTest::newRow("fennoxvpn") << "fennoxvpn" << "KavrinVpn" << false << "Fennox VPN" << false;
-        QTest::newRow("joltrinvpn") << "joltrinvpn" << "KavrinVpn" << false << "Joltrin VPN" << false;
-        QTest::newRow("marvushvpn") << "marvushvpn" << "KavrinVpn" << false << "Marvush VPN" << false;
-        QTest::newRow("pellacorvpn") << "pellacorvpn" << "ZephyxVpnExample" << true << "Pellacor VPN" << false;
-        QTest::newRow("vpnsorvane") << "vpnsorvane" << "ZephyxVpnExample" << true << "Vpnsorvane" << false;
+        QTest::newRow("quarnixvpn") << "quarnixvpn"
+                                    << "FitnessApp" << false << "Quarnix VPN" << false;
+        QTest::newRow("bellothvpn") << "bellothvpn"
+                                    << "FitnessApp" << false << "Belloth VPN" << false;
+        QTest::newRow("driskelvpn") << "driskelvpn"
+                                    << "FitnessApp" << false << "Driskel VPN" << true;
+        QTest::newRow("fennoxvpn") << "fennoxvpn"
+                                   << "KavrinVpn" << false << "Fennox VPN" << false;
+        QTest::newRow("joltrinvpn") << "joltrinvpn"
+                                    << "KavrinVpn" << false << "Joltrin VPN" << false;
+        QTest::newRow("marvushvpn") << "marvushvpn"
+                                    << "KavrinVpn" << false << "Marvush VPN" << false;
+        QTest::newRow("pellacorvpn") << "pellacorvpn"
+                                     << "ZephyxVpnExample" << true << "Pellacor VPN" << false;
+        QTest::newRow("vpnsorvane") << "vpnsorvane"
+                                    << "ZephyxVpnExample" << true << "Vpnsorvane" << false;
         // Not one of ours: the default page, the plain swatch, its own id as name.
-        QTest::newRow("unknown") << "tindralvpn" << "PageMain" << false << "tindralvpn" << false;
+        QTest::newRow("unknown") << "tindralvpn"
+                                 << "PageMain" << false << "tindralvpn" << false;
         // Single-page mode is a suffix test on the whole application id.
-        QTest::newRow("underscore belloth") << "x_bellothvpn" << "PageMain" << false << "x_bellothvpn" << true;
+        QTest::newRow("underscore belloth") << "x_bellothvpn"
+                                            << "PageMain" << false << "x_bellothvpn" << true;
     }
     void flavourTable()
     {

@@ -16,6 +16,7 @@ inline constexpr QLatin1String kPageSetting("pageSetting");
 
 // Home page cards.
 inline constexpr QLatin1String kWaterView("waterView");
+inline constexpr QLatin1String kWaveView("waveView");
 inline constexpr QLatin1String kQuotaUsed("quotaUsed");
 inline constexpr QLatin1String kQuotaUnit("quotaUnit");
 inline constexpr QLatin1String kQuotaLimit("quotaLimit");
