@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSslCertificate>
 
+#include <future>
+
 namespace qx {
 
 namespace {
@@ -15,8 +17,27 @@ struct CachedCa {
     QDateTime modified;
     qint64 size = -1;
     QList<QSslCertificate> certificates;
+    // The system's CAs plus the file's, read once: reading the system's
+    // store costs a quarter of a second, on the thread that draws.
+    QList<QSslCertificate> trusted;
 };
+// The system's CAs as read by prefetchSystemCas(), until they are taken.
+std::future<QList<QSslCertificate>> g_systemCas;
+
+QList<QSslCertificate> systemCas()
+{
+    if (g_systemCas.valid())
+        return g_systemCas.get();
+    return QSslConfiguration::systemCaCertificates();
+}
 } // namespace
+
+void prefetchSystemCas(const QString &caFile)
+{
+    if (caFile.isEmpty() || g_systemCas.valid())
+        return;
+    g_systemCas = std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); });
+}
 
 QSslConfiguration serviceSslConfiguration(const QString &caFile, QString *trustKey)
 {
@@ -42,11 +63,13 @@ QSslConfiguration serviceSslConfiguration(const QString &caFile, QString *trustK
             cache.certificates = {found.first()};
     }
     if (!cache.certificates.isEmpty()) {
-        auto cas = config.caCertificates();
-        if (cas.isEmpty())
-            cas = QSslConfiguration::systemCaCertificates();
-        cas += cache.certificates;
-        config.setCaCertificates(cas);
+        if (cache.trusted.isEmpty()) {
+            cache.trusted = config.caCertificates();
+            if (cache.trusted.isEmpty())
+                cache.trusted = systemCas();
+            cache.trusted += cache.certificates;
+        }
+        config.setCaCertificates(cache.trusted);
         if (trustKey)
             *trustKey = QString::fromLatin1(cache.certificates.first().digest(QCryptographicHash::Sha256).toHex());
     }

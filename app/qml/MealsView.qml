@@ -40,6 +40,14 @@ Item {
             Rectangle { anchors.right: parent.right; width: 80; height: 80; radius: 40 }
             Rectangle { anchors.right: parent.right; y: 40; width: 80; height: parent.height - 40; radius: 8 }
         }
+        // The tile's coloured shadow; its corners follow the tile's small ones.
+        CardShadow {
+            target: masked
+            radius: 8
+            offsetY: 4
+            blur: 8
+            color: Qt.rgba(view.endColour.r, view.endColour.g, view.endColour.b, 0.6)
+        }
         LinearGradient {
             id: fill
             anchors.fill: parent
@@ -56,14 +64,6 @@ Item {
             anchors.fill: parent
             source: fill
             maskSource: shape
-            layer.enabled: true
-            layer.effect: DropShadow {
-                horizontalOffset: 1
-                verticalOffset: 4
-                radius: 8
-                samples: 17
-                color: Qt.rgba(view.endColour.r, view.endColour.g, view.endColour.b, 0.6)
-            }
         }
 
         Column {

@@ -139,6 +139,15 @@ Page {
             width: list.width
             height: 76 + 10
 
+            CardShadow {
+                target: rowCard
+                visible: row.info.usable
+                radius: 10
+                offsetX: 0.5
+                offsetY: 0.5
+                blur: 2
+                color: Qt.rgba(0.227, 0.318, 0.376, 0.3)
+            }
             Rectangle {
                 id: rowCard
                 anchors.fill: parent
@@ -148,14 +157,6 @@ Page {
                 anchors.bottomMargin: 5
                 radius: 10
                 color: row.info.usable ? "white" : Qt.rgba(1, 1, 1, 0.8)
-                layer.enabled: row.info.usable
-                layer.effect: DropShadow {
-                    horizontalOffset: 0.5
-                    verticalOffset: 0.5
-                    radius: 2
-                    samples: 5
-                    color: Qt.rgba(0.227, 0.318, 0.376, 0.3)
-                }
 
                 // Flag tile in a rounded frame.
                 Item {

@@ -27,6 +27,10 @@ Item {
         onTriggered: Home.runningTick()
     }
 
+    CardShadow {
+        target: card
+        color: Qt.rgba(0.227, 0.318, 0.376, 0.2)
+    }
     Rectangle {
         id: card
         y: 18
@@ -34,14 +38,6 @@ Item {
         height: 104
         radius: 8
         color: "white"
-        layer.enabled: true
-        layer.effect: DropShadow {
-            horizontalOffset: 1
-            verticalOffset: 2
-            radius: 10
-            samples: 21
-            color: Qt.rgba(0.227, 0.318, 0.376, 0.2)
-        }
 
         // Background picture at the card's top left, corners of 8.
         Image {
@@ -195,18 +191,19 @@ Item {
         y: 0
         width: 72
         height: 72
+        CardShadow {
+            target: flagRing
+            radius: flagRing.radius
+            offsetX: 0
+            blur: 6
+            color: Qt.rgba(0.227, 0.318, 0.376, 0.3)
+        }
         Rectangle {
+            id: flagRing
             anchors.fill: parent
             anchors.margins: -3
             radius: width / 2
             color: "white"
-            layer.enabled: true
-            layer.effect: DropShadow {
-                verticalOffset: 2
-                radius: 6
-                samples: 13
-                color: Qt.rgba(0.227, 0.318, 0.376, 0.3)
-            }
         }
         Image {
             id: flag

@@ -21,6 +21,10 @@ Item {
     opacity: entrance
     transform: Translate { y: 30 * (1 - view.entrance) }
 
+    CardShadow {
+        target: card
+        color: Qt.rgba(0.227, 0.318, 0.376, 0.2)
+    }
     Rectangle {
         id: card
         y: 8
@@ -28,14 +32,6 @@ Item {
         height: Math.max(left.implicitHeight, pill.height) + 32
         radius: 8
         color: "white"
-        layer.enabled: true
-        layer.effect: DropShadow {
-            horizontalOffset: 1
-            verticalOffset: 2
-            radius: 10
-            samples: 21
-            color: Qt.rgba(0.227, 0.318, 0.376, 0.2)
-        }
 
         ColumnLayout {
             id: left

@@ -16,8 +16,17 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <memory>
 
 namespace qx {
+
+namespace {
+// How long the first refresh waits for the home skin's first frame.
+constexpr int kFirstFrameWaitMs = 1000;
+} // namespace
 
 AppController::AppController(QObject *parent)
     : QObject(parent)
@@ -124,20 +133,55 @@ void AppController::onModelNotified()
     Q_EMIT generationChanged();
 }
 
+void AppController::afterNextFrame(std::function<void()> then)
+{
+    QQuickWindow *window = m_layers.window;
+    if (!window || !window->isExposed()) {
+        then();
+        return;
+    }
+    // The frame is swapped on the render thread; `then` runs on this one,
+    // once: after the frame, or after a while if no frame comes (the window
+    // was hidden meanwhile).
+    struct Pending {
+        std::function<void()> then;
+        QMetaObject::Connection frames;
+    };
+    auto pending = std::make_shared<Pending>(Pending{std::move(then), {}});
+    auto runOnce = [pending] {
+        QObject::disconnect(pending->frames);
+        if (auto f = std::exchange(pending->then, {}))
+            f();
+    };
+    pending->frames = connect(window, &QQuickWindow::frameSwapped, this, runOnce, Qt::QueuedConnection);
+    QTimer::singleShot(kFirstFrameWaitMs, this, runOnce);
+    window->update();
+}
+
+void AppController::startFirstRefresh()
+{
+    detach(QStringLiteral("init update()"), [](DataModel *model) -> QCoro::Task<> {
+        try {
+            co_await model->update();
+            logger().info(QStringLiteral("init update() done"));
+        } catch (const std::exception &e) {
+            logger().error(QStringLiteral("init update() done with error ") + QString::fromUtf8(e.what()));
+        }
+    }(m_model));
+}
+
 void AppController::rootContentBuilt()
 {
     auto &g = globals();
     if (g.isStartup) {
         g.isStartup = false;
         logger().info(QStringLiteral("init update() start"));
-        detach(QStringLiteral("init update()"), [](DataModel *model) -> QCoro::Task<> {
-            try {
-                co_await model->update();
-                logger().info(QStringLiteral("init update() done"));
-            } catch (const std::exception &e) {
-                logger().error(QStringLiteral("init update() done with error ") + QString::fromUtf8(e.what()));
-            }
-        }(m_model));
+        // The first refresh starts once the home skin is on screen: its TLS
+        // and network set-up would otherwise hold up the first frame.
+        afterNextFrame([this] {
+            startFirstRefresh();
+            Q_EMIT homeShown();
+        });
     }
     // The tunnel event reactions listen once per process, not once per build.
     m_reactions->attach();

@@ -5,10 +5,13 @@
 
 #include <QColor>
 #include <QObject>
+
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickWindow;
 
 namespace zephyx {
 class ZephyxVpnPlatform;
@@ -24,6 +27,8 @@ class TunnelReactions;
 struct AppLayers {
     zephyx::ZephyxVpnPlatform *vpn = nullptr; // the running platform's VPN plugin
     Analytics *analytics = nullptr;           // none when analytics did not start
+    // The window: the start's network work waits for its first home frame.
+    QQuickWindow *window = nullptr;
 };
 
 // The root view's controller (MyApp): loads the start data, creates the one
@@ -86,11 +91,17 @@ Q_SIGNALS:
     void generationChanged();
     // The home content was built for the first time (the app is usable).
     void homeReady();
+    // ... and its first frame is on screen: the first refresh starts now.
+    void homeShown();
 
 private:
     explicit AppController(QObject *parent = nullptr);
     QCoro::Task<PreferenceStore *> isStartup_init();
     QCoro::Task<> startData();
+    // Runs `then` once the window has shown its next frame (at once without
+    // a window).
+    void afterNextFrame(std::function<void()> then);
+    void startFirstRefresh();
     void onModelNotified();
 
     StartState m_startState = StartState::Starting;

@@ -1,28 +1,32 @@
-// The client at rest against a reference window. Both run as child
-// processes in one private profile: the client signed in as a free user with
-// the service's nodes stored, on its home tab, disconnected; the reference a
+// The client at rest against a reference window. All run as child processes
+// in one private profile: the client of each skin signed in as a free user
+// with the service's nodes stored, on its home page, disconnected, connected
+// (the VPN platform faked in the child) and minimized; the reference a
 // Material window of the same size that draws only the quota gauge's two
 // waves. After a settling time the CPU each uses over a window of seconds is
-// measured; the two run alternately, and the medians and their ratio are
-// printed.
+// measured; they run alternately, and the medians and the ratios to the
+// reference are printed.
 //
 //   bench_at_rest [--seconds 10] [--rounds 3] [--nodes 1000] [--settle 6]
+//                 [--flavours quarnixvpn,fennoxvpn,pellacorvpn]
 //
 // The platform comes from the environment, as for any Qt program:
 //   QT_QPA_PLATFORM=offscreen bench_at_rest
 //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb bench_at_rest
+#include "bench_client.h"
 #include "process_cpu.h"
 #include "profile.h"
+#include "stats.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -42,17 +46,19 @@ int runReference(int argc, char **argv)
     return engine.rootObjects().isEmpty() ? 1 : app.exec();
 }
 
-// Starts `program`, lets it settle, measures its CPU over `seconds`, ends it.
-std::optional<Sample> measure(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
-                              int settleSeconds, int seconds)
+// Starts this program with `arguments`, lets it settle, measures its CPU
+// over `seconds`, ends it.
+std::optional<Sample> measure(const QStringList &arguments, const QProcessEnvironment &env, int settleSeconds,
+                              int seconds)
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
+    process.start(QCoreApplication::applicationFilePath(), arguments);
     if (!process.waitForStarted(kStartLimitMs)) {
-        std::fprintf(stderr, "cannot start %s: %s\n", qPrintable(program), qPrintable(process.errorString()));
+        std::fprintf(stderr, "cannot start %s: %s\n", qPrintable(arguments.join(' ')),
+                     qPrintable(process.errorString()));
         return std::nullopt;
     }
     QThread::sleep(settleSeconds);
@@ -66,22 +72,17 @@ std::optional<Sample> measure(const QString &program, const QStringList &argumen
         process.waitForFinished();
     }
     if (!before || !after) {
-        std::fprintf(stderr, "%s ended before it was measured\n", qPrintable(program));
+        std::fprintf(stderr, "%s ended before it was measured\n", qPrintable(arguments.join(' ')));
         return std::nullopt;
     }
     return Sample{100.0 * (after->seconds - before->seconds) / seconds, rss.value_or(0)};
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n == 0 ? 0 : n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (bench::isClientRun(argc, argv))
+        return bench::runClient(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--reference") == 0)
             return runReference(argc, argv);
@@ -96,12 +97,15 @@ int main(int argc, char **argv)
                                          QStringLiteral("1000"));
     const QCommandLineOption settleOption(QStringLiteral("settle"), QStringLiteral("seconds before measuring"),
                                           QStringLiteral("s"), QStringLiteral("6"));
-    parser.addOptions({secondsOption, roundsOption, nodesOption, settleOption});
+    const QCommandLineOption flavoursOption(QStringLiteral("flavours"), QStringLiteral("one flavour per skin"),
+                                            QStringLiteral("ids"), QStringLiteral("quarnixvpn,fennoxvpn,pellacorvpn"));
+    parser.addOptions({secondsOption, roundsOption, nodesOption, settleOption, flavoursOption});
     parser.addHelpOption();
     parser.process(app);
     const int seconds = parser.value(secondsOption).toInt();
     const int rounds = parser.value(roundsOption).toInt();
     const int settle = parser.value(settleOption).toInt();
+    const QStringList flavours = parser.value(flavoursOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
     qx::test::ServiceProcess service;
     if (!service.isReady()) {
@@ -109,7 +113,7 @@ int main(int argc, char **argv)
         return 1;
     }
     BenchProfile profile(service);
-    if (const QString error = profile.prepare(parser.value(nodesOption).toInt()); !error.isEmpty()) {
+    if (const QString error = profile.prepare(parser.value(nodesOption).toInt(), flavours); !error.isEmpty()) {
         std::fprintf(stderr, "profile: %s\n", qPrintable(error));
         return 1;
     }
@@ -117,21 +121,31 @@ int main(int argc, char **argv)
     std::printf("at rest on %s: %d rounds of %d s after %d s, %s nodes\n", qPrintable(platform), rounds, seconds,
                 settle, qPrintable(parser.value(nodesOption)));
 
-    QList<double> reference, client;
-    for (int round = 1; round <= rounds; ++round) {
-        const auto r = measure(QCoreApplication::applicationFilePath(), {QStringLiteral("--reference")},
-                               profile.environment(), settle, seconds);
-        const auto c = measure(QStringLiteral(QUARNIX_APP_BINARY), {}, profile.environment(), settle, seconds);
-        if (!r || !c)
-            return 1;
-        reference << r->cpuPercent;
-        client << c->cpuPercent;
-        std::printf("round %d: reference %5.1f %% of a core (%.0f MiB), client %5.1f %% (%.0f MiB)\n", round,
-                    r->cpuPercent, r->peakRssMiB, c->cpuPercent, c->peakRssMiB);
-        std::fflush(stdout);
+    // The cases, each a name and the child's arguments; the reference first.
+    QList<QPair<QString, QStringList>> cases{{QStringLiteral("reference"), {QStringLiteral("--reference")}}};
+    for (const QString &flavour : flavours) {
+        const QStringList client{QStringLiteral("--client"), flavour};
+        cases.append({flavour + QStringLiteral(" disconnected"), client});
+        cases.append({flavour + QStringLiteral(" connected"), client + QStringList{QStringLiteral("--connected")}});
+        cases.append({flavour + QStringLiteral(" minimized"), client + QStringList{QStringLiteral("--minimized")}});
     }
-    const double ref = median(reference);
-    const double cli = median(client);
-    std::printf("median: reference %.1f %%, client %.1f %%, ratio %.2f\n", ref, cli, ref > 0 ? cli / ref : 0.0);
+    QMap<QString, QList<double>> cpu;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const auto &[name, arguments] : std::as_const(cases)) {
+            const auto s = measure(arguments, profile.environment(), settle, seconds);
+            if (!s)
+                return 1;
+            cpu[name] << s->cpuPercent;
+            std::printf("round %d: %-26s %6.1f %% of a core (%.0f MiB)\n", round, qPrintable(name), s->cpuPercent,
+                        s->peakRssMiB);
+            std::fflush(stdout);
+        }
+    }
+    const double reference = bench::median(cpu.value(QStringLiteral("reference")));
+    std::printf("\nmedians (%% of a core; ratio to the reference %.1f %%):\n", reference);
+    for (const auto &[name, arguments] : std::as_const(cases)) {
+        const double m = bench::median(cpu.value(name));
+        std::printf("  %-26s %6.1f %%   ratio %.2f\n", qPrintable(name), m, reference > 0 ? m / reference : 0.0);
+    }
     return 0;
 }

@@ -22,8 +22,7 @@ class UiAtRestTest : public QObject {
     {
         QAtomicInt frames;
         const auto connection = QObject::connect(
-            app.window(), &QQuickWindow::frameSwapped, app.window(), [&frames] { frames.ref(); },
-            Qt::DirectConnection);
+            app.window(), &QQuickWindow::frameSwapped, app.window(), [&frames] { frames.ref(); }, Qt::DirectConnection);
         QTest::qWait(ms);
         QObject::disconnect(connection);
         return frames.loadAcquire();

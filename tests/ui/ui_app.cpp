@@ -152,7 +152,7 @@ bool UiApp::start()
     }
     screenshot(QStringLiteral("start-view"));
     QSignalSpy ready(AppController::instance(), &AppController::homeReady);
-    AppController::instance()->start({m_vpn, nullptr});
+    AppController::instance()->start({m_vpn, nullptr, m_window});
     if (ready.isEmpty() && !ready.wait(kStepTimeoutMs)) {
         m_error = QStringLiteral("the home skin was not shown");
         return false;

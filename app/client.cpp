@@ -1,10 +1,11 @@
-// Entry of the client: the start-up sequence, then the root view.
-#include "flavour.h"
+// The client: the start-up sequence, then the root view.
+#include "client.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "model/app_globals.h"
 #include "model/display_helpers.h"
 #include "model/flavours.h"
+#include "model/http_tls.h"
 #include "model/startup_info.h"
 #include "platform/firebase.h"
 #include "platform/seams.h"
@@ -25,12 +26,12 @@
 Q_IMPORT_QML_PLUGIN(QuarnixPlugin)
 
 // The composition root: every layer is built here once and handed in.
-int main(int argc, char *argv[])
+int qx::runClient(int argc, char *argv[], const ClientOptions &options)
 {
     // The flavour decides the names, folders and skin of everything below.
-    qx::installFlavour(QString::fromLatin1(qx::flavourApplicationId()));
+    qx::installFlavour(options.applicationId);
     const qx::PackageInfo package = qx::buildPackageInfo();
-    zephyx::ZephyxVpnPlatform &vpn = qx::startup::registerVpnBackend();
+    zephyx::ZephyxVpnPlatform &vpn = options.vpn ? *options.vpn : qx::startup::registerVpnBackend();
 
     // 1. Console time stamp, before anything else.
     qx::startup::printConsoleStamp(QStringLiteral(": HEAD"));
@@ -43,8 +44,12 @@ int main(int argc, char *argv[])
     qx::startup::installQuitOnSignals();
     qx::registerDesktopServices();
 
-    // 2. Reachability probe of the service host, not awaited.
-    qx::startup::probeServiceHost();
+    // 2. Reachability probe of the service host, not awaited; it goes out
+    // once the home skin is on screen, so that its TLS set-up does not hold
+    // up the first frame.
+    qx::prefetchSystemCas(qx::seams::buildSettings().serviceCaFile());
+    QObject::connect(qx::AppController::instance(), &qx::AppController::homeShown, &app,
+                     [] { qx::startup::probeServiceHost(); });
 
     // 3. The desktop has no native launch screen to keep.
     // 4. Analytics and crash reporting.
@@ -67,6 +72,8 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     qx::startup::retranslateOnLocaleChange(&engine);
     qx::startup::placeWindow(window);
+    if (options.onWindow)
+        options.onWindow(window);
 
     // 7. System-information line.
     qx::logger().info(qx::systemInfoLine(qx::currentSystemInfo()));
@@ -75,6 +82,6 @@ int main(int argc, char *argv[])
     qx::startup::prepareVpnAtStart(vpn);
 
     // 9. The root view.
-    qx::AppController::instance()->start({&vpn, analytics});
+    qx::AppController::instance()->start({&vpn, analytics, window});
     return app.exec();
 }

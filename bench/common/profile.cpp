@@ -18,7 +18,6 @@ namespace {
 constexpr auto kEmail = "bench-free@quarnix.example";
 constexpr auto kPassword = "bench-pass-1";
 constexpr auto kGroup = "free";
-constexpr auto kFlavour = "quarnixvpn";
 
 QString address(int i) { return QStringLiteral("127.%1.%2.%3").arg(1 + i / 65536).arg((i / 256) % 256).arg(i % 256); }
 } // namespace
@@ -41,12 +40,17 @@ QProcessEnvironment BenchProfile::environment() const
     return env;
 }
 
-QString BenchProfile::prepare(int nodeCount)
+QString BenchProfile::prepare(int nodeCount, const QStringList &flavours)
 {
     using namespace qx;
     const QString root = m_root.path();
-    for (const char *dir : {"config/quarnixvpn", "data/quarnixvpn", "run", "tmp"})
+    for (const char *dir : {"run", "tmp"})
         QDir().mkpath(root + QLatin1Char('/') + QLatin1String(dir));
+    for (const QString &flavour : flavours) {
+        QDir().mkpath(root + QStringLiteral("/config/") + flavour);
+        QDir().mkpath(root + QStringLiteral("/data/") + flavour);
+    }
+    const QString first = flavours.value(0);
     QFile::setPermissions(root + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -61,17 +65,18 @@ QString BenchProfile::prepare(int nodeCount)
 
     const QJsonObject overrides{{QStringLiteral("service_host"), m_service.apiHost()},
                                 {QStringLiteral("service_ca_file"), m_service.caFile()}};
-    QFile settings(root + QStringLiteral("/config/quarnixvpn/build-settings.json"));
-    if (!settings.open(QIODevice::WriteOnly) || settings.write(QJsonDocument(overrides).toJson()) < 0)
-        return QStringLiteral("cannot write ") + settings.fileName();
-    settings.close();
+    for (const QString &flavour : flavours) {
+        QFile settings(root + QStringLiteral("/config/") + flavour + QStringLiteral("/build-settings.json"));
+        if (!settings.open(QIODevice::WriteOnly) || settings.write(QJsonDocument(overrides).toJson()) < 0)
+            return QStringLiteral("cannot write ") + settings.fileName();
+    }
 
     // Sign in and fetch the nodes the way the client does, into the
     // profile's own preference file.
     seams::setBuildSettings(BuildSettings::withOverrides(overrides));
     globals().packageInfo = buildPackageInfo();
     zephyx::MethodChannelZephyxVpn noPlugin;
-    PreferenceStore store(root + QStringLiteral("/data/") + QLatin1String(kFlavour));
+    PreferenceStore store(root + QStringLiteral("/data/") + first);
     DataModel model(&store, nullptr, noPlugin);
     const QString email = QLatin1String(kEmail);
     const HttpResponse r = test::await(model.getDio().post(
@@ -88,5 +93,10 @@ QString BenchProfile::prepare(int nodeCount)
         return QStringLiteral("%1 nodes stored, %2 expected").arg(model.nodeList().size()).arg(nodeCount);
     store.flush();
     seams::setBuildSettings(std::nullopt);
+    // The other flavours start from the same preferences.
+    const QString stored = root + QStringLiteral("/data/") + first + QStringLiteral("/preferences.json");
+    for (const QString &flavour : flavours.mid(1))
+        if (!QFile::copy(stored, root + QStringLiteral("/data/") + flavour + QStringLiteral("/preferences.json")))
+            return QStringLiteral("cannot copy the preferences to ") + flavour;
     return {};
 }

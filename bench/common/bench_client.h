@@ -1,0 +1,16 @@
+#pragma once
+
+// The client run inside a benchmark's child process, exactly as its
+// executable runs it but with the VPN platform faked, so that a benchmark
+// can hold it connected without a tunnel:
+//
+//   <bench> --client <flavour> [--connected] [--minimized]
+//
+// It prints "home-frame" on stdout once the first frame of the home skin is
+// on screen, and then runs until it is ended.
+namespace bench {
+
+// True when these arguments ask for the client.
+bool isClientRun(int argc, char **argv);
+int runClient(int argc, char **argv);
+} // namespace bench

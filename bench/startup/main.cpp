@@ -1,0 +1,150 @@
+// Start-up of the client against a reference window: the time from starting
+// the process to the first frame of the home skin, and the peak resident
+// memory one second later. The client (each skin, signed in as a free user
+// with the service's nodes stored) and the reference, a bare Material window
+// with a list of 1000 rows, run alternately as child processes; the medians
+// and the ratios are printed.
+//
+//   bench_startup [--rounds 7] [--nodes 1000] [--flavours quarnixvpn,fennoxvpn,pellacorvpn]
+//
+// The platform comes from the environment, as for any Qt program:
+//   QT_QPA_PLATFORM=offscreen bench_startup
+//   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb bench_startup
+#include "bench_client.h"
+#include "frame_report.h"
+#include "process_cpu.h"
+#include "profile.h"
+#include "stats.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMap>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+constexpr int kFrameLimitMs = 30000;
+constexpr int kAfterFrameMs = 1000;
+constexpr int kStopLimitMs = 3000;
+
+struct Sample {
+    double firstFrameMs = 0;
+    double peakRssMiB = 0;
+};
+
+int runReference(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQmlApplicationEngine engine(QUrl(QStringLiteral("qrc:/bench/reference_list.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    bench::reportFirstFrame(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()), "home-frame");
+    return app.exec();
+}
+
+// Starts this program with `arguments` and waits for its "home-frame" line.
+std::optional<Sample> measure(const QStringList &arguments, const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    std::optional<Sample> sample;
+    QByteArray out;
+    while (process.waitForReadyRead(kFrameLimitMs)) {
+        out += process.readAllStandardOutput();
+        if (out.contains("home-frame\n")) {
+            sample = Sample{double(clock.nsecsElapsed()) / 1e6, 0};
+            break;
+        }
+    }
+    if (sample) {
+        QThread::msleep(kAfterFrameMs);
+        sample->peakRssMiB = peakRssMiB(process.processId()).value_or(0);
+    } else {
+        std::fprintf(stderr, "%s showed no home frame\n", qPrintable(arguments.join(' ')));
+    }
+    process.terminate();
+    if (!process.waitForFinished(kStopLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return sample;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (bench::isClientRun(argc, argv))
+        return bench::runClient(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--reference") == 0)
+            return runReference(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("runs of each"), QStringLiteral("n"),
+                                          QStringLiteral("7"));
+    const QCommandLineOption nodesOption(QStringLiteral("nodes"), QStringLiteral("stored nodes"), QStringLiteral("n"),
+                                         QStringLiteral("1000"));
+    const QCommandLineOption flavoursOption(QStringLiteral("flavours"), QStringLiteral("one flavour per skin"),
+                                            QStringLiteral("ids"),
+                                            QStringLiteral("quarnixvpn,fennoxvpn,pellacorvpn"));
+    parser.addOptions({roundsOption, nodesOption, flavoursOption});
+    parser.addHelpOption();
+    parser.process(app);
+    const int rounds = parser.value(roundsOption).toInt();
+    const QStringList flavours = parser.value(flavoursOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+
+    qx::test::ServiceProcess service;
+    if (!service.isReady()) {
+        std::fprintf(stderr, "service: %s\n", qPrintable(service.errorString()));
+        return 1;
+    }
+    BenchProfile profile(service);
+    if (const QString error = profile.prepare(parser.value(nodesOption).toInt(), flavours); !error.isEmpty()) {
+        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString platform = profile.environment().value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default"));
+    std::printf("start-up on %s: %d rounds, %s nodes\n", qPrintable(platform), rounds,
+                qPrintable(parser.value(nodesOption)));
+
+    QList<QPair<QString, QStringList>> cases{{QStringLiteral("reference"), {QStringLiteral("--reference")}}};
+    for (const QString &flavour : flavours)
+        cases.append({flavour, {QStringLiteral("--client"), flavour}});
+    QMap<QString, QList<double>> times, memory;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const auto &[name, arguments] : std::as_const(cases)) {
+            const auto s = measure(arguments, profile.environment());
+            if (!s)
+                return 1;
+            times[name] << s->firstFrameMs;
+            memory[name] << s->peakRssMiB;
+            std::printf("round %d: %-12s first frame %6.0f ms, peak RSS %5.1f MiB\n", round, qPrintable(name),
+                        s->firstFrameMs, s->peakRssMiB);
+            std::fflush(stdout);
+        }
+    }
+    const double refTime = bench::median(times.value(QStringLiteral("reference")));
+    const double refRss = bench::median(memory.value(QStringLiteral("reference")));
+    std::printf("\nmedians (reference %.0f ms, %.1f MiB; memory goal %.1f MiB = 1.2 x reference + 10):\n", refTime,
+                refRss, 1.2 * refRss + 10);
+    for (const auto &[name, arguments] : std::as_const(cases)) {
+        const double t = bench::median(times.value(name));
+        const double m = bench::median(memory.value(name));
+        std::printf("  %-12s %6.0f ms  ratio %.2f   %5.1f MiB  ratio %.2f\n", qPrintable(name), t,
+                    refTime > 0 ? t / refTime : 0.0, m, refRss > 0 ? m / refRss : 0.0);
+    }
+    return 0;
+}
