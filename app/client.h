@@ -15,8 +15,8 @@ namespace qx {
 // What an executable hands the client. A flavour's executable gives only its
 // application id; benchmarks also hand in a VPN platform and watch the window.
 struct ClientOptions {
-    QString applicationId;                       // com.zentari.<flavour>
-    zephyx::ZephyxVpnPlatform *vpn = nullptr;    // none: the running platform's backend
+    QString applicationId;                        // com.zentari.<flavour>
+    zephyx::ZephyxVpnPlatform *vpn = nullptr;     // none: the running platform's backend
     std::function<void(QQuickWindow *)> onWindow; // the window, once loaded
 };
 

@@ -25,18 +25,27 @@ Item {
     visible: target.visible
     opacity: target.opacity
 
+    // Rings from just inside the card's outline out to the blur's reach,
+    // fainter outwards. Only rings: the card hides what lies under it, and
+    // filled layers would be blended over its whole area at every frame.
     Repeater {
         model: shadow.steps
         Rectangle {
             required property int index
-            // From the card's own outline out to the blur's reach.
-            readonly property real grow: shadow.blur * (index + 0.5) / shadow.steps - shadow.blur / 4
-            x: -grow
-            y: -grow
-            width: shadow.width + 2 * grow
-            height: shadow.height + 2 * grow
-            radius: Math.max(0, shadow.radius + grow)
-            color: Qt.rgba(shadow.color.r, shadow.color.g, shadow.color.b, shadow.color.a * 1.6 / shadow.steps)
+            readonly property real band: shadow.blur / shadow.steps
+            readonly property real outer: -shadow.blur / 4 + band * (index + 1)
+            x: -outer
+            y: -outer
+            width: shadow.width + 2 * outer
+            height: shadow.height + 2 * outer
+            radius: Math.max(0, shadow.radius + outer)
+            color: "transparent"
+            // The innermost ring reaches under the card far enough to fill
+            // the strip its offset uncovers.
+            border.width: index > 0 ? band
+                                    : band + shadow.blur / 4 + Math.max(Math.abs(shadow.offsetX), Math.abs(shadow.offsetY))
+            border.color: Qt.rgba(shadow.color.r, shadow.color.g, shadow.color.b,
+                                  Math.min(1, shadow.color.a * 1.6 * (shadow.steps - index) / shadow.steps))
         }
     }
 }

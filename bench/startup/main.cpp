@@ -98,8 +98,7 @@ int main(int argc, char **argv)
     const QCommandLineOption nodesOption(QStringLiteral("nodes"), QStringLiteral("stored nodes"), QStringLiteral("n"),
                                          QStringLiteral("1000"));
     const QCommandLineOption flavoursOption(QStringLiteral("flavours"), QStringLiteral("one flavour per skin"),
-                                            QStringLiteral("ids"),
-                                            QStringLiteral("quarnixvpn,fennoxvpn,pellacorvpn"));
+                                            QStringLiteral("ids"), QStringLiteral("quarnixvpn,fennoxvpn,pellacorvpn"));
     parser.addOptions({roundsOption, nodesOption, flavoursOption});
     parser.addHelpOption();
     parser.process(app);
