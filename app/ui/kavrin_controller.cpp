@@ -11,6 +11,7 @@
 #include "server_list_controller.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QQmlEngine>
 
 namespace qx {
@@ -22,6 +23,8 @@ constexpr auto kPlaceholderEmail = "user@example.com";
 constexpr auto kNoSelectionMask = ".*.*.";
 // Between the country and the address of the selected server.
 constexpr char16_t kServerSeparator = u'\u1BE4';
+// Few systems have a font with that sign; the page brings its own.
+constexpr auto kSeparatorFont = ":/assets/fonts/NotoSansBatak-Regular.ttf";
 
 QString textOf(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
 } // namespace
@@ -38,6 +41,7 @@ KavrinController::KavrinController(DataModel *model, AccountController *account,
 KavrinController *KavrinController::create(QQmlEngine *, QJSEngine *)
 {
     static auto *controller = [] {
+        QFontDatabase::addApplicationFont(QString::fromLatin1(kSeparatorFont));
         auto *c = new KavrinController(nullptr, nullptr, QCoreApplication::instance());
         auto *app = AppController::instance();
         connect(app, &AppController::startStateChanged, c, [c, app] {

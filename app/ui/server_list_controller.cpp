@@ -47,7 +47,8 @@ QString describe(const QList<ServerRow> &rows)
 {
     QStringList parts;
     for (const ServerRow &r : rows)
-        parts << QStringLiteral("{%1 %2 %3%4}").arg(r.badge, r.address, r.label, r.usable ? QString() : QStringLiteral(" locked"));
+        parts << QStringLiteral("{%1 %2 %3%4}")
+                     .arg(r.badge, r.address, r.label, r.usable ? QString() : QStringLiteral(" locked"));
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 } // namespace

@@ -44,7 +44,8 @@ QJsonObject node(const char *address, const QJsonObject &country)
                        {QStringLiteral("city"), QStringLiteral("Tokyo")},
                        {QStringLiteral("country"), country}};
 }
-const QJsonObject kJapan{{QStringLiteral("code"), QStringLiteral("JP")}, {QStringLiteral("name"), QStringLiteral("Japan")}};
+const QJsonObject kJapan{{QStringLiteral("code"), QStringLiteral("JP")},
+                         {QStringLiteral("name"), QStringLiteral("Japan")}};
 } // namespace
 
 class TestKavrinSkin : public QObject {
@@ -64,16 +65,21 @@ private Q_SLOTS:
         const QString del = QStringLiteral("[ Delete? ]");
         const QString in = QStringLiteral("[ SIGN IN ]");
         const QString out = QStringLiteral("[ Logout ]");
-        QTest::newRow("signed out, Android") << "NotLogin" << OsPlatform::Android << "" << "Want More Traffic ?" << in << true;
-        QTest::newRow("signed out, Linux") << "NotLogin" << OsPlatform::Linux << "" << "Want More Traffic ?" << in << false;
+        QTest::newRow("signed out, Android") << "NotLogin" << OsPlatform::Android << ""
+                                             << "Want More Traffic ?" << in << true;
+        QTest::newRow("signed out, Linux") << "NotLogin" << OsPlatform::Linux << ""
+                                           << "Want More Traffic ?" << in << false;
         QTest::newRow("free, Android") << "FreeUser" << OsPlatform::Android << del << "wa**@qu**.**" << out << true;
         QTest::newRow("free, iOS") << "FreeUser" << OsPlatform::Ios << del << "wa**@qu**.**" << out << true;
         QTest::newRow("free, macOS") << "FreeUser" << OsPlatform::Macos << del << "wa**@qu**.**" << out << false;
-        QTest::newRow("free, Linux") << "FreeUser" << OsPlatform::Linux << "" << "wa**@qu**.**" << out << false;
-        QTest::newRow("free, Windows") << "FreeUser" << OsPlatform::Windows << "" << "wa**@qu**.**" << out << false;
+        QTest::newRow("free, Linux") << "FreeUser" << OsPlatform::Linux << ""
+                                     << "wa**@qu**.**" << out << false;
+        QTest::newRow("free, Windows") << "FreeUser" << OsPlatform::Windows << ""
+                                       << "wa**@qu**.**" << out << false;
         QTest::newRow("record without e-mail") << "FreeUser, no e-mail" << OsPlatform::Linux << ""
                                                << "us**@ex**.**" << out << false;
-        QTest::newRow("VIP, Android: no banner") << "VIP" << OsPlatform::Android << del << "vi**@ex**.**" << out << false;
+        QTest::newRow("VIP, Android: no banner")
+            << "VIP" << OsPlatform::Android << del << "vi**@ex**.**" << out << false;
         QTest::newRow("expired VIP, iOS") << "Expired VIP" << OsPlatform::Ios << del << "ol**@ex**.**" << out << true;
     }
     void accountLine()
@@ -119,20 +125,22 @@ private Q_SLOTS:
         const auto off = ZephyxVpnState::disconnected;
         QTest::newRow("connecting: the state, bold")
             << "FreeUser" << ZephyxVpnState::connecting << "JP" << true << linuxHint << "connecting" << true << "";
-        QTest::newRow("signed out, no hint") << "NotLogin" << off << "JP" << true << "" << "Tap button to connect"
-                                             << false << "";
-        QTest::newRow("signed out, Linux") << "NotLogin" << off << "JP" << true << linuxHint << linuxHint << false << "";
+        QTest::newRow("signed out, no hint") << "NotLogin" << off << "JP" << true << ""
+                                             << "Tap button to connect" << false << "";
+        QTest::newRow("signed out, Linux")
+            << "NotLogin" << off << "JP" << true << linuxHint << linuxHint << false << "";
         QTest::newRow("free without referer: the prompt")
             << "FreeUser" << off << "JP" << true << linuxHint << prompt << false << link;
         QTest::newRow("the prompt beats the mainland rule")
             << "FreeUser" << off << "CN" << false << linuxHint << prompt << false << link;
-        QTest::newRow("expired VIP without referer") << "Expired VIP" << off << "JP" << true << "" << prompt << false
-                                                     << link;
-        QTest::newRow("mainland, nothing selected") << "NotLogin" << off << "CN" << false << linuxHint << ban << false
-                                                    << "";
-        QTest::newRow("mainland, a server selected") << "NotLogin" << off << "CN" << true << linuxHint << linuxHint
-                                                     << false << "";
-        QTest::newRow("mainland VIP") << "VIP" << off << "CN" << false << "" << "Tap button to connect" << false << "";
+        QTest::newRow("expired VIP without referer")
+            << "Expired VIP" << off << "JP" << true << "" << prompt << false << link;
+        QTest::newRow("mainland, nothing selected")
+            << "NotLogin" << off << "CN" << false << linuxHint << ban << false << "";
+        QTest::newRow("mainland, a server selected")
+            << "NotLogin" << off << "CN" << true << linuxHint << linuxHint << false << "";
+        QTest::newRow("mainland VIP") << "VIP" << off << "CN" << false << ""
+                                      << "Tap button to connect" << false << "";
         QTest::newRow("error counts as off") << "NotLogin" << ZephyxVpnState::error << "JP" << true << ""
                                              << "Tap button to connect" << false << "";
     }
@@ -188,9 +196,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("flag");
         const QString sep = QString(QChar(u'\u1BE4'));
-        QTest::newRow("empty node list") << false << kJapan << "VPN is preparing ... " << "qrc:/assets/country-flags/png250px/jp.png";
-        QTest::newRow("selected node") << true << kJapan << (" Japan " + sep + "  203.*.*.7") << "qrc:/assets/country-flags/png250px/jp.png";
-        QTest::newRow("node without country") << true << QJsonObject() << (" Tap to Switch:  " + sep + "  203.*.*.7") << "";
+        QTest::newRow("empty node list") << false << kJapan << "VPN is preparing ... "
+                                         << "qrc:/assets/country-flags/png250px/jp.png";
+        QTest::newRow("selected node") << true << kJapan << (" Japan " + sep + "  203.*.*.7")
+                                       << "qrc:/assets/country-flags/png250px/jp.png";
+        QTest::newRow("node without country")
+            << true << QJsonObject() << (" Tap to Switch:  " + sep + "  203.*.*.7") << "";
     }
     void serverText()
     {
@@ -211,9 +222,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("a listed node") << "203.0.113.9" << "203.0.113.9";
-        QTest::newRow("a name no longer listed") << "203.0.113.5" << "203.0.113.7";
-        QTest::newRow("left without a choice") << "" << "203.0.113.7";
+        QTest::newRow("a listed node") << "203.0.113.9"
+                                       << "203.0.113.9";
+        QTest::newRow("a name no longer listed") << "203.0.113.5"
+                                                 << "203.0.113.7";
+        QTest::newRow("left without a choice") << ""
+                                               << "203.0.113.7";
     }
     void closeServerList()
     {

@@ -58,13 +58,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("free") << "freegroup" << "🌐";
-        QTest::newRow("gold") << "gold" << "🥇";
-        QTest::newRow("several words in one group") << "silver_copper" << "🥈_🥉";
-        QTest::newRow("freegroup inside a longer name") << "vip_freegroup2" << "vip_🌐2";
-        QTest::newRow("a ban_ group is one medal") << "ban_gold" << "🏅";
-        QTest::newRow("an unknown group keeps its name") << "office" << "office";
-        QTest::newRow("no group") << "" << "";
+        QTest::newRow("free") << "freegroup"
+                              << "🌐";
+        QTest::newRow("gold") << "gold"
+                              << "🥇";
+        QTest::newRow("several words in one group") << "silver_copper"
+                                                    << "🥈_🥉";
+        QTest::newRow("freegroup inside a longer name") << "vip_freegroup2"
+                                                        << "vip_🌐2";
+        QTest::newRow("a ban_ group is one medal") << "ban_gold"
+                                                   << "🏅";
+        QTest::newRow("an unknown group keeps its name") << "office"
+                                                         << "office";
+        QTest::newRow("no group") << ""
+                                  << "";
     }
     void badge()
     {
@@ -79,21 +86,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("flagSource");
-        QTest::newRow("measured")
-            << QByteArray(R"({"nasname":"203.0.113.7","group":"gold","pingms":123,"city":"Tokyo",
+        QTest::newRow("measured") << QByteArray(R"({"nasname":"203.0.113.7","group":"gold","pingms":123,"city":"Tokyo",
                              "country":{"code":"JP","name":"Japan"}})")
-            << "🥇 203.*.*.7  🌎 123ms\nJapan | Tokyo "
-            << "assets/country-flags/png250px/jp.png"
-            << "qrc:/assets/country-flags/png250px/jp.png";
+                                  << "🥇 203.*.*.7  🌎 123ms\nJapan | Tokyo "
+                                  << "assets/country-flags/png250px/jp.png"
+                                  << "qrc:/assets/country-flags/png250px/jp.png";
         QTest::newRow("pingms 0") << QByteArray(R"({"nasname":"203.0.113.7","group":"gold","pingms":0})")
-                                  << "🥇 203.*.*.7 \n |  " << "assets/country-flags/png250px/.png" << "";
+                                  << "🥇 203.*.*.7 \n |  "
+                                  << "assets/country-flags/png250px/.png"
+                                  << "";
         QTest::newRow("pingms -1") << QByteArray(R"({"nasname":"203.0.113.7","group":"gold","pingms":-1})")
-                                   << "🥇 203.*.*.7 \n |  " << "assets/country-flags/png250px/.png" << "";
+                                   << "🥇 203.*.*.7 \n |  "
+                                   << "assets/country-flags/png250px/.png"
+                                   << "";
         QTest::newRow("pingms as text") << QByteArray(R"({"nasname":"203.0.113.7","group":"gold","pingms":"80"})")
-                                        << "🥇 203.*.*.7 \n |  " << "assets/country-flags/png250px/.png" << "";
+                                        << "🥇 203.*.*.7 \n |  "
+                                        << "assets/country-flags/png250px/.png"
+                                        << "";
         QTest::newRow("country without a code")
             << QByteArray(R"({"nasname":"203.0.113.7","group":"x","pingms":12.5,"country":{"name":"Japan"}})")
-            << "x 203.*.*.7  🌎 12.5ms\nJapan |  " << "assets/country-flags/png250px/.png" << "";
+            << "x 203.*.*.7  🌎 12.5ms\nJapan |  "
+            << "assets/country-flags/png250px/.png"
+            << "";
     }
     void rowText()
     {
