@@ -79,6 +79,8 @@ Page {
         property string lead
         property string rest
         width: parent ? parent.width : 0
+        // Start-aligned whatever script the text begins with (mirrored right to left).
+        horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         textFormat: Text.StyledText
         font.pixelSize: 15
