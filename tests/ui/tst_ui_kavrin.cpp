@@ -12,6 +12,8 @@
 #include "platform/seams.h"
 #include "ui/server_list_controller.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -77,9 +79,8 @@ class UiKavrinTest : public QObject {
     int nodeListFetches()
     {
         int count = 0;
-        const QJsonArray requests = app.control("GET", QStringLiteral("/control/requests"))
-                                        .value(QStringLiteral("requests"))
-                                        .toArray();
+        const QJsonArray requests =
+            app.control("GET", QStringLiteral("/control/requests")).value(QStringLiteral("requests")).toArray();
         for (const QJsonValue &r : requests)
             if (r.toObject().value(QStringLiteral("path")).toString().startsWith(QStringLiteral("/nodegroup/")))
                 ++count;
@@ -142,7 +143,8 @@ private Q_SLOTS:
         QVERIFY(app.waitGone(ui::kServerListPage));
         QCOMPARE(model()->selectedItem().value(QStringLiteral("nasname")).toString(), usable);
         const QJsonObject stored =
-            QJsonDocument::fromJson(model()->preferences()->value(QStringLiteral("selectedItem")).toString().toUtf8()).object();
+            QJsonDocument::fromJson(model()->preferences()->value(QStringLiteral("selectedItem")).toString().toUtf8())
+                .object();
         QCOMPARE(stored.value(QStringLiteral("nasname")).toString(), usable);
         QVERIFY(app.waitTextContains(ui::kKavrinServerRow, model()->selectedIPMask()));
 
@@ -161,6 +163,9 @@ private Q_SLOTS:
         openServerList();
         const int before = nodeListFetches();
         QVERIFY(app.click(ui::kServerListRefresh));
+        // The latency probe takes its time: the page shows that it waits.
+        QVERIFY(app.waitShown(ui::kServerListBusy));
+        QVERIFY(!app.find(ui::kServerListRefresh));
         QTRY_VERIFY_WITH_TIMEOUT(nodeListFetches() > before, UiApp::kStepTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(app.find(ui::kServerListRefresh), UiApp::kStepTimeoutMs);
         QVERIFY(app.find(ui::kServerListPage));
@@ -201,6 +206,14 @@ private Q_SLOTS:
         }
         // A free account without a referer: the refer-code prompt.
         QVERIFY(app.waitText(ui::kKavrinStatus, text("moretraff_title") + QLatin1Char(' ') + text("tap_to_input")));
+    }
+
+    void shareButton()
+    {
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(app.click(ui::kKavrinShare));
+        QVERIFY(app.waitTextContains(ui::kMessageBarText, QStringLiteral("Share result: success")));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("https://")));
     }
 
     void referCodeLink()
