@@ -76,9 +76,10 @@ Item {
             Layout.fillWidth: true
             text: row.text
             horizontalAlignment: Text.AlignLeft
-            // Between words where it can: the address stays whole.
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            maximumLineCount: 3
+            // The lines stay whole: a smaller font where the row is narrow.
+            wrapMode: Text.NoWrap
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 11
             elide: Text.ElideRight
             font.pixelSize: 15
             lineHeight: 1.1
