@@ -63,6 +63,29 @@ inline constexpr QLatin1String kDeletePin("deletePin");
 inline constexpr QLatin1String kDeletePinButton("deletePinButton");
 inline constexpr QLatin1String kDeleteOk("deleteOk");
 
+// Second skin (KavrinVpn) and its server list page.
+inline constexpr QLatin1String kHomeSkinKavrin("homeSkin_KavrinVpn");
+inline constexpr QLatin1String kKavrinTraffic("kavrinTraffic");
+inline constexpr QLatin1String kKavrinBannerSlot("kavrinBannerSlot");
+inline constexpr QLatin1String kKavrinDeleteLink("kavrinDeleteLink");
+inline constexpr QLatin1String kKavrinUserLabel("kavrinUserLabel");
+inline constexpr QLatin1String kKavrinSignLink("kavrinSignLink");
+inline constexpr QLatin1String kKavrinConnect("kavrinConnect");
+inline constexpr QLatin1String kKavrinButtonWord("kavrinButtonWord");
+inline constexpr QLatin1String kKavrinStatus("kavrinStatus");
+inline constexpr QLatin1String kKavrinReferLink("kavrinReferLink");
+inline constexpr QLatin1String kKavrinServerRow("kavrinServerRow");
+inline constexpr QLatin1String kKavrinShare("kavrinShare");
+inline constexpr QLatin1String kServerListPage("serverListPage");
+inline constexpr QLatin1String kServerListBack("serverListBack");
+inline constexpr QLatin1String kServerListRefresh("serverListRefresh");
+inline constexpr QLatin1String kServerListBusy("serverListBusy");
+// The cancel button of an alert, such as the offer of more traffic.
+inline constexpr QLatin1String kOfferCancel("alertCancel");
+// A row of the server list page by its node's address; its text part.
+inline QString serverListRow(const QString &address) { return QStringLiteral("serverListRow_") + address; }
+inline QString serverItemText(const QString &row) { return row + QStringLiteral("/serverItemText"); }
+
 // The section titles of the home page and their parts: "statusTitle",
 // "recentTitle", "accountTitle", "serverListTitle".
 inline QString titleText(const char *title) { return QLatin1String(title) + QStringLiteral("/titleText"); }
