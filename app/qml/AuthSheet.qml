@@ -14,11 +14,13 @@ Popup {
     property AuthSheetState sheet: null
     readonly property color accent: sheet ? sheet.accentColor : "#3A5160"
     readonly property real heightFraction: 0.55
+    // On a wide window the sheet keeps to a column, as the skins do.
+    readonly property real maxWidth: 640
 
     parent: Overlay.overlay
-    width: parent.width
+    width: Math.min(parent.width, maxWidth)
     height: Math.max(parent.height * heightFraction, 360)
-    x: 0
+    x: (parent.width - width) / 2
     y: parent.height - height
     modal: true
     padding: 0
