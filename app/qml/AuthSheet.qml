@@ -84,7 +84,8 @@ Popup {
                     color: popup.accent
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
-                    elide: Text.ElideRight
+                    // Long titles (and longer languages) take a second line.
+                    wrapMode: Text.WordWrap
                 }
 
                 // The form on a light rounded card.
@@ -204,10 +205,11 @@ Popup {
                     id: submitButton
                     objectName: "authSubmit"
                     Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: popup.width * 0.8
+                    // Narrow windows give the text the whole row.
+                    Layout.preferredWidth: Math.max(popup.width * 0.8, Math.min(popup.width - 32, 320))
                     Layout.preferredHeight: 44
                     text: popup.sheet ? popup.sheet.submitText : ""
-                    font.pixelSize: 15
+                    font.pixelSize: popup.width < 360 ? 14 : 15
                     font.weight: Font.DemiBold
                     font.capitalization: Font.MixedCase
                     Material.foreground: popup.accent
