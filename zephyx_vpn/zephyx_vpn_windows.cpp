@@ -161,7 +161,8 @@ QCoro::Task<> ZephyxVpnWindowsPlugin::hostsSet(QString server)
     const QString path = qx::seams::hostsFile();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the hosts file " + path.toStdString());
+        throw TunnelUnavailable("The VPN cannot start: the hosts file " + path.toStdString() + " cannot be read ("
+                                + file.errorString().toStdString() + ").");
     const auto text = hostsWithEntry(QString::fromLatin1(file.readAll()), server, tunnelHost());
     file.close();
     if (!text)
@@ -171,8 +172,9 @@ QCoro::Task<> ZephyxVpnWindowsPlugin::hostsSet(QString server)
     QSaveFile replacement(path);
     const QByteArray bytes = text->toLatin1();
     if (!replacement.open(QIODevice::WriteOnly) || replacement.write(bytes) != bytes.size() || !replacement.commit())
-        throw std::runtime_error("cannot write the hosts file " + path.toStdString() + ": "
-                                 + replacement.errorString().toStdString());
+        throw TunnelUnavailable("The VPN cannot start: the hosts file " + path.toStdString() + " cannot be written ("
+                                + replacement.errorString().toStdString()
+                                + "). Run the client as an administrator once.");
 }
 
 QCoro::Task<> ZephyxVpnWindowsPlugin::connectIkev2EAP(ConnectArgs args)

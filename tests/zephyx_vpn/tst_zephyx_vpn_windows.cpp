@@ -200,7 +200,8 @@ private slots:
     void unreadableHostsFileFailsBeforeDialling()
     {
         qx::seams::setHostsFile(m_dir.filePath("missing/hosts"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+        // The user is told why, as for any tunnel the system cannot bring up.
+        QVERIFY_THROWS_EXCEPTION(zephyx::TunnelUnavailable,
                                  qx::test::await(m_plugin->connectIkev2EAP({"203.0.113.7", "alice", kPassword, "n"})));
         qx::seams::setHostsFile(hostsPath());
         QVERIFY(m_runner.calls().isEmpty());
