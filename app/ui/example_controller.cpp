@@ -118,9 +118,8 @@ void ExampleController::rate()
     if (auto *m = model()) {
         const QString url = appStoreUrl(*m);
         if (!url.isEmpty())
-            detach(QStringLiteral("launch store page"), [](QString address) -> QCoro::Task<> {
-                co_await urlLauncher().launch(std::move(address));
-            }(url));
+            detach(QStringLiteral("launch store page"),
+                   [](QString address) -> QCoro::Task<> { co_await urlLauncher().launch(std::move(address)); }(url));
     }
 }
 

@@ -134,8 +134,8 @@ ExampleBody ExampleController::body() const
         b.serverText = l10n::text("vpn_preparing") + QStringLiteral(" ... ");
     } else {
         const QJsonObject country = m->selectedItem().value(QLatin1String("country")).toObject();
-        b.serverText = substring(country.value(QLatin1String("name")).toString()) + QLatin1Char(' ')
-                       + m->selectedIPMask();
+        b.serverText =
+            substring(country.value(QLatin1String("name")).toString()) + QLatin1Char(' ') + m->selectedIPMask();
     }
     b.serverTappable = !shownAddress().isEmpty();
     return b;
@@ -157,9 +157,11 @@ ExampleDrawerTexts ExampleController::drawer() const
                      ? emailMask(email)
                      : l10n::text("moretraff_title") + QLatin1Char(' ') + l10n::text("sign_in");
     d.slogan = l10n::text("nodiffvpn");
+    // A code of null counts as none.
+    const QJsonValue referer = user.value(QLatin1String("referer"));
     QString code;
-    if (user.contains(QLatin1String("referer")))
-        code = user.value(QLatin1String("referer")).toVariant().toString();
+    if (!referer.isUndefined() && !referer.isNull())
+        code = referer.toVariant().toString();
     else if (type != Account::Type::NotLogin)
         code = l10n::text("tap_to_input");
     d.referLine = l10n::text("refercode") + QLatin1Char(' ') + code;

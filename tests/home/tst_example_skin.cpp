@@ -19,8 +19,7 @@ using zephyx::ZephyxVpnState;
 namespace {
 enum class Who { NotLogin, Free, Vip };
 
-const QJsonObject kKnownAddress{
-    {"ip", "198.51.100.7"}, {"country", "Japan"}, {"city", "Tokyo"}, {"countrycode", "JP"}};
+const QJsonObject kKnownAddress{{"ip", "198.51.100.7"}, {"country", "Japan"}, {"city", "Tokyo"}, {"countrycode", "JP"}};
 const QJsonObject kMainland{{"ip", "198.51.100.9"}, {"country", "China"}, {"city", "Beijing"}, {"countrycode", "CN"}};
 const QString kIcons = QStringLiteral("qrc:/assets/zephyx_vpn_example/icon-");
 
@@ -74,14 +73,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("selected");
         QTest::addColumn<QString>("expected");
         const QString ban = l10n::text("ban_mainland_ip");
-        QTest::newRow("address not known yet") << QJsonObject() << int(Who::Free) << false
-                                               << exposure("[Loading", "...]", "");
+        QTest::newRow("address not known yet")
+            << QJsonObject() << int(Who::Free) << false << exposure("[Loading", "...]", "");
         QTest::newRow("address known") << kKnownAddress << int(Who::Free) << false
                                        << exposure("Japan", "Tokyo", "198.51.100.7");
-        QTest::newRow("mainland, nothing selected") << kMainland << int(Who::Free) << false
-                                                    << exposure("China", "Beijing", "198.51.100.9") + ban;
-        QTest::newRow("mainland, a server selected") << kMainland << int(Who::Free) << true
-                                                     << exposure("China", "Beijing", "198.51.100.9");
+        QTest::newRow("mainland, nothing selected")
+            << kMainland << int(Who::Free) << false << exposure("China", "Beijing", "198.51.100.9") + ban;
+        QTest::newRow("mainland, a server selected")
+            << kMainland << int(Who::Free) << true << exposure("China", "Beijing", "198.51.100.9");
         QTest::newRow("mainland, VIP") << kMainland << int(Who::Vip) << false
                                        << exposure("China", "Beijing", "198.51.100.9");
     }
@@ -219,9 +218,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no nodes yet") << false << "Japan" << l10n::text("vpn_preparing") + " ... ";
-        QTest::newRow("16 characters, whole") << true << "Papua New Guinea" << "Papua New Guinea 203.*.*.7";
-        QTest::newRow("17 characters, cut") << true << "Papua New Guineas" << "Papua New Guinea... 203.*.*.7";
-        QTest::newRow("no country") << true << "" << " 203.*.*.7";
+        QTest::newRow("16 characters, whole") << true << "Papua New Guinea"
+                                              << "Papua New Guinea 203.*.*.7";
+        QTest::newRow("17 characters, cut") << true << "Papua New Guineas"
+                                            << "Papua New Guinea... 203.*.*.7";
+        QTest::newRow("no country") << true << ""
+                                    << " 203.*.*.7";
     }
     void serverText()
     {
@@ -266,8 +268,8 @@ private Q_SLOTS:
         QTEST(b.trafficDay, "dayText");
         QTEST(b.trafficOrange, "orange");
         const QString type = Who(who) == Who::Vip ? QStringLiteral("VIP") : QStringLiteral("FreeUser");
-        QCOMPARE(b.accountLine, l10n::message("user_type", {type}) + ", " + l10n::text("allow_server_type")
-                                    + ": freegroup, asia");
+        QCOMPARE(b.accountLine,
+                 l10n::message("user_type", {type}) + ", " + l10n::text("allow_server_type") + ": freegroup, asia");
     }
 
     void title_data()
@@ -304,8 +306,11 @@ private Q_SLOTS:
                                     << l10n::text("moretraff_title") + ' ' + l10n::text("sign_in") << refer << true;
         QTest::newRow("free, no code yet") << int(Who::Free) << QJsonObject() << "Pellacor v2.1.0 | FreeUser" << mail
                                            << refer + l10n::text("tap_to_input") << false;
-        QTest::newRow("VIP with a code") << int(Who::Vip) << QJsonObject{{"referer", "R42"}}
-                                         << "Pellacor v2.1.0 | VIP" << mail << refer + "R42" << false;
+        QTest::newRow("free, code null") << int(Who::Free) << QJsonObject{{"referer", QJsonValue::Null}}
+                                         << "Pellacor v2.1.0 | FreeUser" << mail << refer + l10n::text("tap_to_input")
+                                         << false;
+        QTest::newRow("VIP with a code") << int(Who::Vip) << QJsonObject{{"referer", "R42"}} << "Pellacor v2.1.0 | VIP"
+                                         << mail << refer + "R42" << false;
     }
     void drawerLines()
     {
