@@ -6,9 +6,9 @@
 
 #include "app_controller.h"
 #include "l10n/localizations.h"
+#include "model/app_globals.h"
 #include "model/data_model.h"
 #include "model/engagement.h"
-#include "model/app_globals.h"
 #include "platform/url_launcher.h"
 
 #include <QCoroTask>
@@ -213,6 +213,13 @@ private Q_SLOTS:
         QVERIFY(app.click(ui::kExampleConnectButton));
         QTRY_COMPARE(app.vpn()->disconnectCalls, disconnects + 1);
         tunnelGoes(ZephyxVpnState::disconnected);
+        // A free account near its limit is offered more traffic; declined, the
+        // referral code is asked for.
+        QVERIFY(app.waitShown(ui::kAlertDialog));
+        QVERIFY(app.click(ui::kAlertCancel));
+        QVERIFY(app.waitShown(ui::kTextInputDialog));
+        QVERIFY(app.click(ui::kTextInputCancel));
+        QVERIFY(app.waitGone(ui::kTextInputDialog));
         QVERIFY(app.waitTextContains(ui::kExampleHeadline, text("info_ready").left(10)));
         QCOMPARE(buttonIcon(), kIcons + "shield-cross.png");
         QVERIFY(!app.find(ui::kExampleConnectButton)->property("connected").toBool());
