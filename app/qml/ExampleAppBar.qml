@@ -35,12 +35,15 @@ ToolBar {
     Label {
         objectName: "exampleTitle"
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 2 * share.width - 16)
+        width: Math.min(implicitWidth, parent.width - 2 * Math.max(menu.width, share.width) - 16)
         text: ExampleSkin.title
         color: "white"
         font.family: "Montserrat"
         font.weight: Font.Bold
         font.pixelSize: Math.round(22 * bar.unit)
+        // Between wide actions (long translations) the title shrinks first.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 14
         elide: Text.ElideRight
     }
 

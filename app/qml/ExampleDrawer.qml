@@ -65,7 +65,8 @@ Drawer {
                 color: "#01579B"
                 Rectangle {
                     id: logoCircle
-                    x: 16
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
                     y: 28
                     width: 68
                     height: 68
@@ -83,8 +84,10 @@ Drawer {
                 }
                 Label {
                     objectName: "exampleDrawerName"
-                    x: 16
-                    width: parent.width - 32
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.margins: 16
+                    horizontalAlignment: Text.AlignLeft
                     anchors.top: logoCircle.bottom
                     anchors.topMargin: 14
                     text: drawer.texts.nameLine
@@ -95,8 +98,11 @@ Drawer {
                 }
                 Label {
                     objectName: "exampleDrawerMail"
-                    x: 16
-                    width: parent.width - 32
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    horizontalAlignment: Text.AlignLeft
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 14
                     text: drawer.texts.mailLine
@@ -111,8 +117,8 @@ Drawer {
                 padding: 16
                 text: drawer.texts.slogan
                 wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignLeft
                 color: "#616161"
-                font.italic: true
                 font.pixelSize: 14
             }
             MenuSeparator { width: parent.width }

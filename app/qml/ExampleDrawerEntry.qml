@@ -27,6 +27,7 @@ ItemDelegate {
             width: parent.width - 52
             text: entry.text
             elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
             color: "#212121"
             font.pixelSize: 15
         }

@@ -113,6 +113,7 @@ Drawer {
                         Layout.fillWidth: true
                         text: row.modelData.title
                         elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
                         font.pixelSize: 15
                         color: "#212121"
                     }
@@ -120,6 +121,7 @@ Drawer {
                         Layout.fillWidth: true
                         text: row.modelData.subtitle
                         elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
                         font.pixelSize: 13
                         color: "#757575"
                     }

@@ -52,6 +52,10 @@ Item {
             text: row.text
             color: "white"
             elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            // Narrow windows shrink the text before cutting the address off.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 14
             font.family: "Montserrat"
             font.weight: Font.DemiBold
             font.pixelSize: 20
