@@ -22,17 +22,20 @@ Page {
         property: "screenHeight"
         value: skin.Window.height
         when: skin.Window.height > 0
+        // A rebuilt page sets it again; nothing to put back in between.
+        restoreMode: Binding.RestoreNone
     }
 
     FontLoader { source: "qrc:/assets/fonts/Montserrat-Bold.ttf" }
     FontLoader { source: "qrc:/assets/fonts/Montserrat-SemiBold.ttf" }
     FontLoader { source: "qrc:/assets/fonts/Montserrat-Regular.ttf" }
 
-    // The connection time moves on once a second while it is shown.
+    // The connection time moves on once a second while it can be seen.
     Timer {
         interval: 1000
         repeat: true
-        running: skin.body.connected && skin.visible
+        running: skin.body.connected && skin.visible && skin.Window.window !== null
+                 && skin.Window.window.visibility !== Window.Minimized && skin.Window.window.visibility !== Window.Hidden
         onTriggered: ExampleSkin.tick()
     }
 

@@ -12,6 +12,7 @@
 #include "platform/url_launcher.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace qx;
@@ -26,6 +27,9 @@ const QString kPassword = QStringLiteral("demo-pass-1");
 const QString kIcons = QStringLiteral("qrc:/assets/zephyx_vpn_example/icon-");
 // Long enough for a resized window's layout and a popup's motion.
 constexpr int kSettleMs = 450;
+// A page at rest comes to a quiet second within this time (earlier steps'
+// bars and sheets finish their motions first).
+constexpr int kQuietWithinMs = 8000;
 } // namespace
 
 class UiExampleTest : public QObject {
@@ -223,6 +227,44 @@ private Q_SLOTS:
         QVERIFY(app.waitTextContains(ui::kExampleHeadline, text("info_ready").left(10)));
         QCOMPARE(buttonIcon(), kIcons + "shield-cross.png");
         QVERIFY(!app.find(ui::kExampleConnectButton)->property("connected").toBool());
+    }
+
+    // Nothing on the page moves while the tunnel rests: the window comes to a
+    // second without a frame while disconnected, or with at most the
+    // connection time's redraw while connected; it draws steadily only while
+    // connecting.
+    void drawsOnlyWhileConnecting()
+    {
+        const auto framesInASecond = [this] {
+            int frames = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(app.window(), &QQuickWindow::afterAnimating, app.window(), [&frames] { ++frames; });
+            QTest::qWait(1000);
+            QObject::disconnect(counting);
+            return frames;
+        };
+        const auto comesToRest = [&framesInASecond](int maxFrames) {
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < kQuietWithinMs)
+                if (framesInASecond() <= maxFrames)
+                    return true;
+            return false;
+        };
+        // Set without the tunnel's reactions: only the page is looked at.
+        const auto showState = [this](ZephyxVpnState state) {
+            model()->setZephyxVpnState(state);
+            model()->notifyListeners();
+        };
+        showState(ZephyxVpnState::disconnected);
+        QVERIFY(comesToRest(0));
+        showState(ZephyxVpnState::connecting);
+        QTest::qWait(kSettleMs);
+        const int frames = framesInASecond();
+        QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+        showState(ZephyxVpnState::connected);
+        QVERIFY(comesToRest(2));
+        showState(ZephyxVpnState::disconnected);
     }
 
     // The refresh cycle fetches the node list again; the picker shows the new one.
