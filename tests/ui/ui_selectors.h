@@ -48,6 +48,7 @@ inline constexpr QLatin1String kAuthStatus("authStatus");
 inline constexpr QLatin1String kAlertDialog("alertDialog");
 inline constexpr QLatin1String kAlertMessage("alertMessage");
 inline constexpr QLatin1String kAlertOk("alertOk");
+inline constexpr QLatin1String kAlertCancel("alertCancel");
 inline constexpr QLatin1String kTextInputDialog("textInputDialog");
 inline constexpr QLatin1String kTextInputField("textInputField");
 inline constexpr QLatin1String kTextInputInvalid("textInputInvalid");
@@ -99,5 +100,28 @@ inline QString serverRowTap(int index) { return serverRow(index) + QStringLitera
 inline QString tile(const char *key) { return QStringLiteral("tile_") + QLatin1String(key); }
 inline QString tileTitle(const char *key) { return QStringLiteral("tileTitle_") + QLatin1String(key); }
 inline QString tileValue(const char *key) { return QStringLiteral("tileValue_") + QLatin1String(key); }
+
+// Third skin (ZephyxVpnExample): the page, its drawer and the server picker.
+inline constexpr QLatin1String kHomeSkinExample("homeSkin_ZephyxVpnExample");
+inline constexpr QLatin1String kExampleTitle("exampleTitle");
+inline constexpr QLatin1String kExampleMenu("exampleMenu");
+inline constexpr QLatin1String kExampleShare("exampleShare");
+inline constexpr QLatin1String kExampleHeadline("exampleHeadline");
+inline constexpr QLatin1String kExampleConnectButton("exampleConnectButton");
+inline constexpr QLatin1String kExampleWaveSpinner("exampleWaveSpinner");
+inline constexpr QLatin1String kExampleServerRow("exampleServerRow");
+inline constexpr QLatin1String kExampleServerText("exampleServerText");
+inline constexpr QLatin1String kExampleTrafficLine("exampleTrafficLine");
+inline constexpr QLatin1String kExampleAccountLine("exampleAccountLine");
+inline constexpr QLatin1String kExampleDrawer("exampleDrawer");
+inline constexpr QLatin1String kExampleDrawerName("exampleDrawerName");
+inline constexpr QLatin1String kExampleDrawerMail("exampleDrawerMail");
+inline constexpr QLatin1String kExampleDrawerRefer("exampleDrawerRefer");
+inline constexpr QLatin1String kExampleDrawerRate("exampleDrawerRate");
+inline constexpr QLatin1String kExampleDrawerSign("exampleDrawerSign");
+inline constexpr QLatin1String kExampleDrawerDelete("exampleDrawerDelete");
+inline constexpr QLatin1String kExamplePicker("examplePicker");
+inline constexpr QLatin1String kExamplePickerList("examplePickerList");
+inline QString examplePickerRow(int index) { return QStringLiteral("examplePickerRow_%1").arg(index); }
 
 } // namespace qx::test::ui
