@@ -13,7 +13,7 @@ LANGS=("$@")
 BUILD_DIR=$(realpath -m "${BUILD_DIR:-build}")
 
 cmake -S . -B "$BUILD_DIR" -G Ninja >/dev/null
-cmake --build "$BUILD_DIR" --target tst_ui_account tst_ui_home quarnix-service
+cmake --build "$BUILD_DIR" --target tst_ui_account tst_ui_home tst_ui_kavrin tst_ui_example quarnix-service
 
 for lang in "${LANGS[@]}"; do
   short=${lang%%.*}
@@ -22,7 +22,7 @@ for lang in "${LANGS[@]}"; do
   sandbox=$(mktemp -d)
   mkdir -p "$sandbox"/{config,data,tmp,run}
   chmod 700 "$sandbox/run"
-  for t in tst_ui_account tst_ui_home; do
+  for t in tst_ui_account tst_ui_home tst_ui_kavrin tst_ui_example; do
     xvfb-run -a -s "-screen 0 1280x900x24" \
       env HOME="$sandbox" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" \
           XDG_RUNTIME_DIR="$sandbox/run" TMPDIR="$sandbox/tmp" LANG="$lang" LC_ALL="$lang" \
