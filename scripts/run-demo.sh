@@ -21,8 +21,8 @@ DEMO_EMAIL="demo@quarnix.example"
 DEMO_PASSWORD="demo-pass-1"
 FLAVOUR=${FLAVOUR:-quarnixvpn}
 case "$FLAVOUR" in
-  quarnixvpn|bellothvpn|driskelvpn|fennoxvpn|joltrinvpn|marvushvpn|pellacorvpn|vpnsorvane) ;;
-  *) echo "Unknown flavour \"$FLAVOUR\"; one of: quarnixvpn bellothvpn driskelvpn fennoxvpn joltrinvpn marvushvpn pellacorvpn vpnsorvane" >&2
+  quarnixvpn|bellothvpn|driskelvpn|fennoxvpn|joltrinvpn|marvushvpn|pellacorvpn|vpnsorvane|tindralvpn) ;;
+  *) echo "Unknown flavour \"$FLAVOUR\"; one of: quarnixvpn bellothvpn driskelvpn fennoxvpn joltrinvpn marvushvpn pellacorvpn vpnsorvane tindralvpn" >&2
      exit 2 ;;
 esac
 DEMO_DIR=${QUARNIX_DEMO_DIR:-$HOME/.cache/$FLAVOUR-demo}

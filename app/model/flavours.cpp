@@ -19,7 +19,7 @@ struct DisplayName {
 constexpr DisplayName kDisplayNames[] = {
     {"quarnixvpn", "Quarnix VPN"},   {"bellothvpn", "Belloth VPN"}, {"driskelvpn", "Driskel VPN"},
     {"fennoxvpn", "Fennox VPN"},     {"joltrinvpn", "Joltrin VPN"}, {"marvushvpn", "Marvush VPN"},
-    {"pellacorvpn", "Pellacor VPN"}, {"vpnsorvane", "Vpnsorvane"},
+    {"pellacorvpn", "Pellacor VPN"}, {"vpnsorvane", "Vpnsorvane"},  {"tindralvpn", "Tindral VPN"},
 };
 } // namespace
 

@@ -36,9 +36,12 @@ private Q_SLOTS:
                                      << "ZephyxVpnExample" << true << "Pellacor VPN" << false;
         QTest::newRow("vpnsorvane") << "vpnsorvane"
                                     << "ZephyxVpnExample" << true << "Vpnsorvane" << false;
+        // The flavour of the default page.
+        QTest::newRow("tindralvpn") << "tindralvpn"
+                                    << "PageMain" << false << "Tindral VPN" << false;
         // Not one of ours: the default page, the plain swatch, its own id as name.
-        QTest::newRow("unknown") << "tindralvpn"
-                                 << "PageMain" << false << "tindralvpn" << false;
+        QTest::newRow("unknown") << "someothervpn"
+                                 << "PageMain" << false << "someothervpn" << false;
         // Single-page mode is a suffix test on the whole application id.
         QTest::newRow("underscore belloth") << "x_bellothvpn"
                                             << "PageMain" << false << "x_bellothvpn" << true;
