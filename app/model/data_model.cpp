@@ -110,15 +110,27 @@ bool DataModel::isVpnOn() const { return m_connection->isVpnOn(); }
 QString DataModel::vpnStatusString() const { return m_connection->vpnStatusString(); }
 QString DataModel::connectDuration() const { return m_connection->connectDuration(); }
 
+QJsonValue DataModel::readJson(const QString &key) const
+{
+    const QJsonValue stored = m_preferences->value(key);
+    if (!stored.isString())
+        return decode(stored);
+    const QString text = stored.toString();
+    Parsed &parsed = m_parsed[key];
+    if (parsed.text != text || parsed.text.isNull())
+        parsed = {text, decode(stored)};
+    return parsed.value;
+}
+
 QJsonObject DataModel::readObject(const QString &key, const QJsonObject &fallback) const
 {
-    const QJsonValue v = decode(m_preferences->value(key));
+    const QJsonValue v = readJson(key);
     return v.isObject() ? v.toObject() : fallback;
 }
 
 QJsonArray DataModel::readArray(const QString &key) const
 {
-    const QJsonValue v = decode(m_preferences->value(key));
+    const QJsonValue v = readJson(key);
     return v.isArray() ? v.toArray() : QJsonArray();
 }
 

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -23,9 +24,10 @@ class Analytics;
 class PreferenceStore;
 
 // The one observable model of the application. Almost all of its state lives
-// in the preference store; accessors decode the stored text on every read and
-// write at once. Writes never notify: the operation that changed what the
-// screens show calls notifyListeners() when it is done.
+// in the preference store; accessors read the stored text on every read
+// (parsing it again only when it changed) and write at once. Writes never
+// notify: the operation that changed what the screens show calls
+// notifyListeners() when it is done.
 //
 // It is the face the screens and operations call: the parts behind it are
 // real classes with their own state (ServiceClients, NodeSelection,
@@ -192,10 +194,20 @@ private:
     QJsonObject readObject(const QString &key, const QJsonObject &fallback = {}) const;
     QJsonArray readArray(const QString &key) const;
     void writeJson(const QString &key, const QJsonValue &v);
+    // The stored record under `key`, parsed again only when its text changed.
+    QJsonValue readJson(const QString &key) const;
     std::optional<QDateTime> readDateTime(const QString &key) const;
     void writeDateTime(const QString &key, const QDateTime &t);
 
     PreferenceStore *m_preferences;
+    // The last text read under each key and what it parsed to: the node list
+    // is read at every redraw, and parsing thousands of nodes each time
+    // would make every redraw grow with the list.
+    struct Parsed {
+        QString text;
+        QJsonValue value;
+    };
+    mutable QHash<QString, Parsed> m_parsed;
     Analytics *m_analytics;
     QDateTime m_userInfoCheckTime;
     QString m_caCertificate;

@@ -19,6 +19,7 @@ Item {
 
     NoticeBar { id: notice; parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
     MessageBar { id: messageBar; parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
+    ServerNoticeBar { parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
 
     Connections {
         target: DialogHost

@@ -34,15 +34,6 @@ Page {
         return Home.fastOutSlowIn(t)
     }
 
-    function showNotice(notice: serverNotice) {
-        if (notice.text.length === 0)
-            return
-        noticeText.text = notice.text
-        noticeAction.text = notice.action
-        noticeBar.width = Math.min(notice.width, page.width - 32)
-        noticeBar.visible = true
-        noticeTimer.restart()
-    }
 
     ListView {
         id: list
@@ -133,8 +124,8 @@ Page {
         delegate: Item {
             id: row
             required property int index
-            required property nodeView modelData
-            readonly property nodeView info: modelData
+            required property nodeView node
+            readonly property nodeView info: node
             objectName: "serverRow_" + index
             width: list.width
             height: 76 + 10
@@ -262,52 +253,11 @@ Page {
                         active: rowTap.down || rowTap.visualFocus
                         color: Qt.rgba(0.149, 0.2, 0.773, 0.2)
                     }
-                    onClicked: page.showNotice(Home.tapServer(row.index))
+                    onClicked: Home.tapServer(row.index)
                 }
             }
         }
     }
 
     // qmllint enable unqualified
-
-    // The floating notice of a server tap: one second, its action only closes it.
-    Rectangle {
-        id: noticeBar
-        objectName: "serverNotice"
-        visible: false
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        height: 48
-        radius: 10
-        color: "#323232"
-        z: 10
-        Label {
-            id: noticeText
-            objectName: "serverNoticeText"
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.right: noticeAction.left
-            anchors.verticalCenter: parent.verticalCenter
-            elide: Text.ElideRight
-            color: "white"
-            font.family: "Roboto"
-            font.pixelSize: 14
-        }
-        Button {
-            id: noticeAction
-            objectName: "serverNoticeAction"
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            flat: true
-            Material.foreground: "#82B1FF"
-            onClicked: noticeBar.visible = false
-        }
-        Timer {
-            id: noticeTimer
-            interval: 1000
-            onTriggered: noticeBar.visible = false
-        }
-    }
 }

@@ -3,6 +3,7 @@
 // home_page_texts.cpp, home_running.cpp, home_servers.cpp and home_quota.cpp.
 #include "home_controller.h"
 #include "home_controller_parts.h"
+#include "server_rows_model.h"
 
 #include "app_controller.h"
 #include "dialog_host.h"
@@ -24,6 +25,13 @@ HomeController::HomeController(DataModel *model, AccountController *account, QOb
     : QObject(parent)
     , m_model(model)
     , m_account(account)
+    , m_serverRows(new ServerRowsModel(
+          [this](const QJsonObject &node, const AccountStatus &status) {
+              NodeView v = nodeView(node);
+              v.usable = status.isAllowConect(node);
+              return v;
+          },
+          this))
 {
     if (m_model)
         follow(m_model);
@@ -57,13 +65,15 @@ void HomeController::follow(DataModel *model)
     if (m_followed)
         disconnect(m_followed, nullptr, this, nullptr);
     m_followed = model;
-    connect(model, &DataModel::listenersNotified, this, [this] {
+    connect(model, &DataModel::listenersNotified, this, [this, model] {
+        m_serverRows->reload(model);
         Q_EMIT cardsChanged();
         Q_EMIT connectionChanged();
         Q_EMIT tabIndexChanged();
     });
     connect(&model->connection(), &ConnectionController::stateChanged, this, &HomeController::connectionChanged);
     connect(&model->nodes(), &NodeSelection::selectionChanged, this, &HomeController::connectionChanged);
+    m_serverRows->reload(model);
     Q_EMIT cardsChanged();
     Q_EMIT connectionChanged();
 }

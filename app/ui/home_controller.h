@@ -2,6 +2,7 @@
 
 #include "view_types.h"
 
+#include <QAbstractItemModel>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -16,6 +17,7 @@ namespace qx {
 
 class AccountController;
 class DataModel;
+class ServerRowsModel;
 
 // What the home skins and their cards show and do, as typed properties that
 // follow the model: its notifications, the tunnel state and the selection.
@@ -40,9 +42,10 @@ class HomeController : public QObject {
     Q_PROPERTY(QString noteText READ noteText NOTIFY connectionChanged)
     Q_PROPERTY(qx::ConnectionStatus connection READ connection NOTIFY connectionChanged)
     Q_PROPERTY(qx::QuotaCard quota READ quota NOTIFY cardsChanged)
-    // NodeView values: the recent servers, and the rows of the server list.
+    // NodeView values: the recent servers; the rows of the server list, a
+    // model whose rows are made as the list shows them (role `node`).
     Q_PROPERTY(QVariantList recentNodes READ recentNodes NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantList serverRows READ serverRows NOTIFY cardsChanged)
+    Q_PROPERTY(QAbstractItemModel *serverRows READ serverRows CONSTANT)
     // Counts up once a second while a connection card is shown.
     Q_PROPERTY(int tick READ tick NOTIFY connectionChanged)
 
@@ -88,11 +91,12 @@ public:
 
     // ---- recent servers and server rows -------------------------------------
     QVariantList recentNodes() const;
-    QVariantList serverRows() const;
+    QAbstractItemModel *serverRows() const;
     NodeView nodeView(const QJsonObject &node) const;
     NodeView serverRow(const QJsonObject &node) const;
     Q_INVOKABLE void selectRecent(int index);
-    // The tap on a server row; answers the notice to show.
+    // The tap on a server row; answers the notice to show, which it also
+    // hands to the window's notice bar (serverNoticeShown).
     Q_INVOKABLE qx::ServerNotice tapServer(int index);
 
     // ---- quota card ---------------------------------------------------------
@@ -108,9 +112,12 @@ Q_SIGNALS:
     void cardsChanged();
     // The tunnel state, the selection or the connection time changed.
     void connectionChanged();
+    // A tap on a server row has this to say.
+    void serverNoticeShown(qx::ServerNotice notice);
 
 private:
     DataModel *model() const;
+    ServerNotice serverTapNotice(int index);
     // Follows the model's changes; once per model.
     void follow(DataModel *model);
     AccountController *account() const;
@@ -118,6 +125,7 @@ private:
     DataModel *m_model = nullptr;
     QPointer<DataModel> m_followed;
     AccountController *m_account = nullptr;
+    ServerRowsModel *m_serverRows = nullptr;
     int m_tick = 0;
     bool m_firstPage = true;
     bool m_firstStrip = true;

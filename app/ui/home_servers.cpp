@@ -2,6 +2,7 @@
 // their taps.
 #include "home_controller.h"
 #include "home_controller_parts.h"
+#include "server_rows_model.h"
 
 #include "home_card_rules.h"
 
@@ -50,21 +51,7 @@ QVariantList HomeController::recentNodes() const
     return out;
 }
 
-QVariantList HomeController::serverRows() const
-{
-    QVariantList out;
-    auto *m = model();
-    if (!m)
-        return out;
-    const AccountStatus account = m->accountStatus();
-    for (const QJsonValue &value : m->nodeList()) {
-        const QJsonObject node = value.toObject();
-        NodeView v = nodeView(node);
-        v.usable = account.isAllowConect(node);
-        out.append(QVariant::fromValue(v));
-    }
-    return out;
-}
+QAbstractItemModel *HomeController::serverRows() const { return m_serverRows; }
 
 void HomeController::selectRecent(int index)
 {
@@ -76,7 +63,7 @@ void HomeController::selectRecent(int index)
         m->nodes().select(latest.at(index).toObject());
 }
 
-ServerNotice HomeController::tapServer(int index)
+ServerNotice HomeController::serverTapNotice(int index)
 {
     auto *m = model();
     if (!m)
@@ -101,6 +88,14 @@ ServerNotice HomeController::tapServer(int index)
         return {QStringLiteral("not allow"), QStringLiteral("Fail"), kNoticeWidthWide};
     m->nodes().select(node);
     return {localized("selected"), QStringLiteral("OK"), kNoticeWidth};
+}
+
+ServerNotice HomeController::tapServer(int index)
+{
+    const ServerNotice notice = serverTapNotice(index);
+    if (!notice.text.isEmpty())
+        Q_EMIT serverNoticeShown(notice);
+    return notice;
 }
 
 } // namespace qx
