@@ -133,6 +133,17 @@ void AppController::onModelNotified()
     Q_EMIT generationChanged();
 }
 
+void AppController::whenModel(QObject *context, std::function<void(DataModel *)> follow)
+{
+    AppController *app = instance();
+    connect(app, &AppController::startStateChanged, context, [app, follow] {
+        if (app->model())
+            follow(app->model());
+    });
+    if (app->model())
+        follow(app->model());
+}
+
 void AppController::afterNextFrame(std::function<void()> then)
 {
     QQuickWindow *window = m_layers.window;

@@ -85,6 +85,10 @@ public:
     Q_INVOKABLE QString message(const QString &key, const QStringList &args) const;
     // Called by the root at every build of the root content.
     Q_INVOKABLE void rootContentBuilt();
+    // Hands `follow` the application's model now if there is one, and again
+    // whenever it is made, while `context` lives: the screens' controllers
+    // follow the model this way.
+    static void whenModel(QObject *context, std::function<void(DataModel *)> follow);
 
 Q_SIGNALS:
     void startStateChanged();

@@ -30,13 +30,7 @@ ExampleController *ExampleController::create(QQmlEngine *, QJSEngine *)
 {
     static auto *controller = [] {
         auto *c = new ExampleController(nullptr, nullptr, QCoreApplication::instance());
-        auto *app = AppController::instance();
-        connect(app, &AppController::startStateChanged, c, [c, app] {
-            if (app->model())
-                c->follow(app->model());
-        });
-        if (app->model())
-            c->follow(app->model());
+        AppController::whenModel(c, [c](DataModel *model) { c->follow(model); });
         return c;
     }();
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);

@@ -43,13 +43,7 @@ KavrinController *KavrinController::create(QQmlEngine *, QJSEngine *)
     static auto *controller = [] {
         QFontDatabase::addApplicationFont(QString::fromLatin1(kSeparatorFont));
         auto *c = new KavrinController(nullptr, nullptr, QCoreApplication::instance());
-        auto *app = AppController::instance();
-        connect(app, &AppController::startStateChanged, c, [c, app] {
-            if (app->model())
-                c->follow(app->model());
-        });
-        if (app->model())
-            c->follow(app->model());
+        AppController::whenModel(c, [c](DataModel *model) { c->follow(model); });
         return c;
     }();
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);

@@ -14,8 +14,8 @@
 //   QT_QPA_PLATFORM=offscreen bench_at_rest
 //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb bench_at_rest
 #include "bench_client.h"
+#include "bench_setup.h"
 #include "process_cpu.h"
-#include "profile.h"
 #include "stats.h"
 
 #include <QCommandLineParser>
@@ -93,33 +93,24 @@ int main(int argc, char **argv)
                                            QStringLiteral("s"), QStringLiteral("10"));
     const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("runs of each"), QStringLiteral("n"),
                                           QStringLiteral("3"));
-    const QCommandLineOption nodesOption(QStringLiteral("nodes"), QStringLiteral("stored nodes"), QStringLiteral("n"),
-                                         QStringLiteral("1000"));
     const QCommandLineOption settleOption(QStringLiteral("settle"), QStringLiteral("seconds before measuring"),
                                           QStringLiteral("s"), QStringLiteral("6"));
-    const QCommandLineOption flavoursOption(QStringLiteral("flavours"), QStringLiteral("one flavour per skin"),
-                                            QStringLiteral("ids"), QStringLiteral("quarnixvpn,fennoxvpn,pellacorvpn"));
-    parser.addOptions({secondsOption, roundsOption, nodesOption, settleOption, flavoursOption});
+    parser.addOptions({secondsOption, roundsOption, settleOption});
+    BenchSetup::addOptions(parser);
     parser.addHelpOption();
     parser.process(app);
     const int seconds = parser.value(secondsOption).toInt();
     const int rounds = parser.value(roundsOption).toInt();
     const int settle = parser.value(settleOption).toInt();
-    const QStringList flavours = parser.value(flavoursOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
-    qx::test::ServiceProcess service;
-    if (!service.isReady()) {
-        std::fprintf(stderr, "service: %s\n", qPrintable(service.errorString()));
+    BenchSetup setup;
+    if (const QString error = setup.start(parser); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    BenchProfile profile(service);
-    if (const QString error = profile.prepare(parser.value(nodesOption).toInt(), flavours); !error.isEmpty()) {
-        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
-        return 1;
-    }
-    const QString platform = profile.environment().value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default"));
-    std::printf("at rest on %s: %d rounds of %d s after %d s, %s nodes\n", qPrintable(platform), rounds, seconds,
-                settle, qPrintable(parser.value(nodesOption)));
+    const QStringList flavours = setup.flavours();
+    std::printf("at rest on %s: %d rounds of %d s after %d s, %d nodes\n", qPrintable(setup.platform()), rounds,
+                seconds, settle, setup.nodes());
 
     // The cases, each a name and the child's arguments; the reference first.
     QList<QPair<QString, QStringList>> cases{{QStringLiteral("reference"), {QStringLiteral("--reference")}}};
@@ -132,7 +123,7 @@ int main(int argc, char **argv)
     QMap<QString, QList<double>> cpu;
     for (int round = 1; round <= rounds; ++round) {
         for (const auto &[name, arguments] : std::as_const(cases)) {
-            const auto s = measure(arguments, profile.environment(), settle, seconds);
+            const auto s = measure(arguments, setup.environment(), settle, seconds);
             if (!s)
                 return 1;
             cpu[name] << s->cpuPercent;

@@ -11,9 +11,9 @@
 //   QT_QPA_PLATFORM=offscreen bench_startup
 //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb bench_startup
 #include "bench_client.h"
+#include "bench_setup.h"
 #include "frame_report.h"
 #include "process_cpu.h"
-#include "profile.h"
 #include "stats.h"
 
 #include <QCommandLineParser>
@@ -95,29 +95,19 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("runs of each"), QStringLiteral("n"),
                                           QStringLiteral("7"));
-    const QCommandLineOption nodesOption(QStringLiteral("nodes"), QStringLiteral("stored nodes"), QStringLiteral("n"),
-                                         QStringLiteral("1000"));
-    const QCommandLineOption flavoursOption(QStringLiteral("flavours"), QStringLiteral("one flavour per skin"),
-                                            QStringLiteral("ids"), QStringLiteral("quarnixvpn,fennoxvpn,pellacorvpn"));
-    parser.addOptions({roundsOption, nodesOption, flavoursOption});
+    parser.addOption(roundsOption);
+    BenchSetup::addOptions(parser);
     parser.addHelpOption();
     parser.process(app);
     const int rounds = parser.value(roundsOption).toInt();
-    const QStringList flavours = parser.value(flavoursOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
-    qx::test::ServiceProcess service;
-    if (!service.isReady()) {
-        std::fprintf(stderr, "service: %s\n", qPrintable(service.errorString()));
+    BenchSetup setup;
+    if (const QString error = setup.start(parser); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    BenchProfile profile(service);
-    if (const QString error = profile.prepare(parser.value(nodesOption).toInt(), flavours); !error.isEmpty()) {
-        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
-        return 1;
-    }
-    const QString platform = profile.environment().value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default"));
-    std::printf("start-up on %s: %d rounds, %s nodes\n", qPrintable(platform), rounds,
-                qPrintable(parser.value(nodesOption)));
+    const QStringList flavours = setup.flavours();
+    std::printf("start-up on %s: %d rounds, %d nodes\n", qPrintable(setup.platform()), rounds, setup.nodes());
 
     QList<QPair<QString, QStringList>> cases{{QStringLiteral("reference"), {QStringLiteral("--reference")}}};
     for (const QString &flavour : flavours)
@@ -125,7 +115,7 @@ int main(int argc, char **argv)
     QMap<QString, QList<double>> times, memory;
     for (int round = 1; round <= rounds; ++round) {
         for (const auto &[name, arguments] : std::as_const(cases)) {
-            const auto s = measure(arguments, profile.environment());
+            const auto s = measure(arguments, setup.environment());
             if (!s)
                 return 1;
             times[name] << s->firstFrameMs;
