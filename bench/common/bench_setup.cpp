@@ -7,7 +7,8 @@ constexpr auto kFlavours = "flavours";
 
 void BenchSetup::addOptions(QCommandLineParser &parser)
 {
-    parser.addOption({QLatin1String(kNodes), QStringLiteral("stored nodes"), QStringLiteral("n"), QStringLiteral("1000")});
+    parser.addOption(
+        {QLatin1String(kNodes), QStringLiteral("stored nodes"), QStringLiteral("n"), QStringLiteral("1000")});
     parser.addOption({QLatin1String(kFlavours), QStringLiteral("one flavour per skin"), QStringLiteral("ids"),
                       QStringLiteral("quarnixvpn,fennoxvpn,pellacorvpn")});
 }

@@ -38,24 +38,9 @@ class UiExampleTest : public QObject {
 
     DataModel *model() const { return AppController::instance()->model(); }
 
-    void signIn(const QString &email)
-    {
-        QVERIFY(app.waitShown(ui::kAuthSheet));
-        QVERIFY(app.type(ui::kAuthEmail, email));
-        QVERIFY(app.type(ui::kAuthPassword, kPassword));
-        if (!app.find(ui::kAuthAgree)->property("checked").toBool())
-            QVERIFY(app.click(ui::kAuthAgree));
-        QVERIFY(app.click(ui::kAuthSubmit));
-        QVERIFY(app.waitGone(ui::kAuthSheet));
-        QTRY_COMPARE(model()->userInfo().value(QStringLiteral("email")).toString(), email);
-    }
+    void signIn(const QString &email) { QVERIFY(app.signIn(email, kPassword)); }
 
-    void tunnelGoes(ZephyxVpnState state)
-    {
-        app.vpn()->current = state;
-        app.vpn()->stream.add(state);
-        QTRY_COMPARE(model()->zephyxVpnState(), state);
-    }
+    void tunnelGoes(ZephyxVpnState state) { QVERIFY(app.tunnelGoes(state)); }
 
     QString buttonIcon() const
     {

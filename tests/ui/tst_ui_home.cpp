@@ -31,17 +31,7 @@ class UiHomeTest : public QObject {
 
     DataModel *model() const { return AppController::instance()->model(); }
 
-    void signIn(const QString &email)
-    {
-        QVERIFY(app.waitShown(ui::kAuthSheet));
-        QVERIFY(app.type(ui::kAuthEmail, email));
-        QVERIFY(app.type(ui::kAuthPassword, kPassword));
-        if (!app.find(ui::kAuthAgree)->property("checked").toBool())
-            QVERIFY(app.click(ui::kAuthAgree));
-        QVERIFY(app.click(ui::kAuthSubmit));
-        QVERIFY(app.waitGone(ui::kAuthSheet));
-        QTRY_COMPARE(model()->userInfo().value(QStringLiteral("email")).toString(), email);
-    }
+    void signIn(const QString &email) { QVERIFY(app.signIn(email, kPassword)); }
 
     // The first row of the node list that the account may or may not use.
     int rowWhere(bool usable) const
@@ -53,12 +43,7 @@ class UiHomeTest : public QObject {
         return -1;
     }
 
-    void tunnelGoes(ZephyxVpnState state)
-    {
-        app.vpn()->current = state;
-        app.vpn()->stream.add(state);
-        QTRY_COMPARE(model()->zephyxVpnState(), state);
-    }
+    void tunnelGoes(ZephyxVpnState state) { QVERIFY(app.tunnelGoes(state)); }
 
     void tapRow(int index, const QString &notice, const QString &action)
     {

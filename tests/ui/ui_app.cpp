@@ -160,6 +160,33 @@ bool UiApp::start()
     return true;
 }
 
+bool UiApp::signIn(const QString &email, const QString &password)
+{
+    if (!waitShown(ui::kAuthSheet) || !type(ui::kAuthEmail, email) || !type(ui::kAuthPassword, password))
+        return false;
+    if (!find(ui::kAuthAgree)->property("checked").toBool() && !click(ui::kAuthAgree))
+        return false;
+    if (!click(ui::kAuthSubmit) || !waitGone(ui::kAuthSheet))
+        return false;
+    const bool ok = QTest::qWaitFor(
+        [&] {
+            DataModel *model = AppController::instance()->model();
+            return model && model->userInfo().value(QStringLiteral("email")).toString() == email;
+        },
+        kStepTimeoutMs);
+    if (!ok)
+        qWarning().noquote() << "the model never held the user record of" << email;
+    return ok;
+}
+
+bool UiApp::tunnelGoes(zephyx::ZephyxVpnState state)
+{
+    m_vpn->current = state;
+    m_vpn->stream.add(state);
+    return QTest::qWaitFor([&] { return AppController::instance()->model()->zephyxVpnState() == state; },
+                           kStepTimeoutMs);
+}
+
 QObject *UiApp::find(const QString &name) const
 {
     if (!m_window)

@@ -63,6 +63,13 @@ public:
     // Sets the account's traffic and waits until the model has fetched it.
     bool setTraffic(const QString &email, double monthBytes, double dayBytes, double monthLimit, double dayLimit);
 
+    // ---- common steps -------------------------------------------------------
+    // Signs in through the open sign-in sheet and waits until the model holds
+    // the user record.
+    bool signIn(const QString &email, const QString &password);
+    // The faked tunnel reports `state`; waits until the model has taken it.
+    bool tunnelGoes(zephyx::ZephyxVpnState state);
+
     // Saves the window as <QUARNIX_SCREENSHOT_DIR>/<name>.png when that is set.
     void screenshot(const QString &name) const;
 
