@@ -23,7 +23,11 @@ Page {
         id: appBar
         height: 60
         Material.background: "white"
-        Material.elevation: 2
+        Material.elevation: 0
+        background: Rectangle {
+            color: "white"
+            BarShadow {}
+        }
 
         RowLayout {
             anchors.centerIn: parent

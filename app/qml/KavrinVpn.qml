@@ -31,7 +31,11 @@ Item {
         header: ToolBar {
             height: 60
             Material.background: "white"
-            Material.elevation: 2
+            Material.elevation: 0
+            background: Rectangle {
+                color: "white"
+                BarShadow {}
+            }
             RowLayout {
                 anchors.centerIn: parent
                 spacing: 8

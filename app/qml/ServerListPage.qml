@@ -29,7 +29,11 @@ Page {
     header: ToolBar {
         height: 56
         Material.background: "white"
-        Material.elevation: 2
+        Material.elevation: 0
+        background: Rectangle {
+            color: "white"
+            BarShadow {}
+        }
         RowLayout {
             anchors.fill: parent
             spacing: 0

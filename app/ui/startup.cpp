@@ -111,6 +111,9 @@ void setUpFonts()
     QFont::insertSubstitution(QStringLiteral("Roboto"), QStringLiteral("Noto Color Emoji"));
     QFont font(QStringLiteral("Roboto"));
     QGuiApplication::setFont(font);
+    // Glyphs from the platform's rasterizer: crisp on a desktop screen, and
+    // far cheaper to draw at every frame than distance-field text.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 }
 
 void placeWindow(QQuickWindow *window)

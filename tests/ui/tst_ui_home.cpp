@@ -49,8 +49,15 @@ class UiHomeTest : public QObject {
     {
         QVERIFY(index >= 0);
         const QString name = ui::serverRow(index);
-        QMetaObject::invokeMethod(app.find(ui::kHomeList), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 3));
-        QVERIFY(app.waitShown(name));
+        // The list makes rows only near its view; a rebuilt page starts at
+        // its top again, so the list is moved to the row until it is there.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (QObject *list = app.find(ui::kHomeList))
+                    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 3));
+                return app.find(name) != nullptr;
+            },
+            UiApp::kStepTimeoutMs));
         QVERIFY(app.click(ui::serverRowTap(index)));
         QVERIFY(app.waitText(ui::kServerNoticeText, notice, 900));
         QCOMPARE(app.text(ui::kServerNoticeAction), action);

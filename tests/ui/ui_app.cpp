@@ -248,15 +248,17 @@ bool UiApp::click(const QString &name)
         qWarning().noquote() << "cannot tap" << name;
         return false;
     }
-    bringIntoView(target);
     // Popups and pages slide in: tap once the item has come to rest inside
-    // the window.
+    // the window. A notification of the model may rebuild the page meanwhile,
+    // and a rebuilt list starts at its top: the item is brought into view
+    // again each time.
     QPointF mid;
     const bool still = QTest::qWaitFor(
         [&] {
             QQuickItem *now = item(name);
             if (!now)
                 return false;
+            bringIntoView(now);
             const QPointF before = mid;
             mid = now->mapToScene(QPointF(now->width() / 2, now->height() / 2));
             QTest::qWait(30);
