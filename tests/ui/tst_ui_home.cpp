@@ -23,6 +23,7 @@ const QString kVipEmail = QStringLiteral("demo@quarnix.example");
 const QString kPassword = QStringLiteral("demo-pass-1");
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kGiB = 1024.0 * kMiB;
+constexpr int kTapAttempts = 3;
 } // namespace
 
 class UiHomeTest : public QObject {
@@ -49,17 +50,23 @@ class UiHomeTest : public QObject {
     {
         QVERIFY(index >= 0);
         const QString name = ui::serverRow(index);
-        // The list makes rows only near its view; a rebuilt page starts at
-        // its top again, so the list is moved to the row until it is there.
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (QObject *list = app.find(ui::kHomeList))
-                    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 3));
-                return app.find(name) != nullptr;
-            },
-            UiApp::kStepTimeoutMs));
-        QVERIFY(app.click(ui::serverRowTap(index)));
-        QVERIFY(app.waitText(ui::kServerNoticeText, notice, 900));
+        // The list makes rows only near its view, and a notification of the
+        // model rebuilds the page, whose list starts at its top again: a tap
+        // that met a page going away is made again on the new one.
+        bool noticed = false;
+        for (int attempt = 0; attempt < kTapAttempts && !noticed; ++attempt) {
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (QObject *list = app.find(ui::kHomeList))
+                        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 3));
+                    return app.find(name) != nullptr;
+                },
+                UiApp::kStepTimeoutMs));
+            QVERIFY(app.click(ui::serverRowTap(index)));
+            noticed = QTest::qWaitFor([&] { return !app.text(ui::kServerNoticeText).isEmpty(); }, 900);
+        }
+        QVERIFY(noticed);
+        QCOMPARE(app.text(ui::kServerNoticeText), notice);
         QCOMPARE(app.text(ui::kServerNoticeAction), action);
         // The notice lasts one second.
         QVERIFY(app.waitGone(ui::kServerNotice, 3000));
