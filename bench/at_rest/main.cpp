@@ -31,7 +31,6 @@
 
 namespace {
 constexpr int kStartLimitMs = 10000;
-constexpr int kStopLimitMs = 3000;
 
 struct Sample {
     double cpuPercent = 0;
@@ -66,11 +65,7 @@ std::optional<Sample> measure(const QStringList &arguments, const QProcessEnviro
     QThread::sleep(seconds);
     const auto after = processCpuTime(process.processId());
     const auto rss = peakRssMiB(process.processId());
-    process.terminate();
-    if (!process.waitForFinished(kStopLimitMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    endChild(process);
     if (!before || !after) {
         std::fprintf(stderr, "%s ended before it was measured\n", qPrintable(arguments.join(' ')));
         return std::nullopt;

@@ -38,3 +38,13 @@ std::optional<double> peakRssMiB(qint64 pid)
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / kKiBPerMiB;
     return std::nullopt;
 }
+
+void endChild(QProcess &process)
+{
+    constexpr int kStopLimitMs = 3000;
+    process.terminate();
+    if (!process.waitForFinished(kStopLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}

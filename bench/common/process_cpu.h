@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QtGlobal>
 
 #include <optional>
@@ -11,5 +12,7 @@ struct CpuTime {
 };
 
 std::optional<CpuTime> processCpuTime(qint64 pid);
+// Ends a child: asks it to stop, and kills it when it has not within 3 s.
+void endChild(QProcess &process);
 // The peak resident set (VmHWM) of a running process, in MiB.
 std::optional<double> peakRssMiB(qint64 pid);

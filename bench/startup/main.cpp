@@ -32,7 +32,6 @@
 namespace {
 constexpr int kFrameLimitMs = 30000;
 constexpr int kAfterFrameMs = 1000;
-constexpr int kStopLimitMs = 3000;
 
 struct Sample {
     double firstFrameMs = 0;
@@ -74,11 +73,7 @@ std::optional<Sample> measure(const QStringList &arguments, const QProcessEnviro
     } else {
         std::fprintf(stderr, "%s showed no home frame\n", qPrintable(arguments.join(' ')));
     }
-    process.terminate();
-    if (!process.waitForFinished(kStopLimitMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    endChild(process);
     return sample;
 }
 } // namespace
