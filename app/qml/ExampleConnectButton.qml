@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // The round connect button: white, green while connected, with the icon
 // for the flavour and state.
@@ -15,13 +14,14 @@ Item {
     implicitWidth: 180 * unit
     implicitHeight: 180 * unit
 
-    DropShadow {
-        anchors.fill: face
-        source: face
-        radius: 24
-        samples: 33
-        verticalOffset: 10
+    CardShadow {
+        target: face
+        radius: face.radius
+        offsetX: 0
+        offsetY: 10
+        blur: 24
         color: "#66000000"
+        scale: face.scale
     }
 
     Rectangle {

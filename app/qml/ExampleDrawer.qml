@@ -25,6 +25,22 @@ Drawer {
     Material.background: "white"
     Material.foreground: "#212121"
     Material.theme: Material.Light
+    // Its own panel: the style's one is drawn through a shader effect, which
+    // not every scene graph renderer has.
+    background: Rectangle {
+        color: "white"
+        // A soft edge towards the page.
+        Rectangle {
+            x: App.rightToLeft ? -width : parent.width
+            width: 8
+            height: parent.height
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: App.rightToLeft ? "transparent" : "#40000000" }
+                GradientStop { position: 1; color: App.rightToLeft ? "#40000000" : "transparent" }
+            }
+        }
+    }
 
     onOpened: {
         if (drawer.openMotion)

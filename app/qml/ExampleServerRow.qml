@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 
 // The selected server under the connect button; a tap opens the picker.
 Item {
@@ -15,11 +14,18 @@ Item {
 
     implicitHeight: Math.max(38 * unit, label.implicitHeight) + 20
 
-    RectangularGlow {
+    // A soft dark glow around the frame and under its see-through face.
+    CardShadow {
+        target: frame
+        radius: frame.radius
+        offsetX: 0
+        offsetY: 0
+        blur: 12
+        color: "#33000000"
+    }
+    Rectangle {
         anchors.fill: frame
-        glowRadius: 6
-        spread: 0.1
-        cornerRadius: frame.radius + glowRadius
+        radius: frame.radius
         color: "#33000000"
     }
 

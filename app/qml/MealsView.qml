@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Shapes
 import Quarnix
 
 // One recent server: a gradient tile in the palette colour of its position.
@@ -31,39 +31,42 @@ Item {
         width: parent.width - 16
         height: parent.height - 48
 
-        // The tile's shape: corners of 8, the top right one of 40.
-        Item {
-            id: shape
-            anchors.fill: parent
-            visible: false
-            Rectangle { anchors.left: parent.left; width: parent.width - 40; height: parent.height; radius: 8 }
-            Rectangle { anchors.right: parent.right; width: 80; height: 80; radius: 40 }
-            Rectangle { anchors.right: parent.right; y: 40; width: 80; height: parent.height - 40; radius: 8 }
-        }
         // The tile's coloured shadow; its corners follow the tile's small ones.
         CardShadow {
-            target: masked
+            target: fill
             radius: 8
             offsetY: 4
             blur: 8
             color: Qt.rgba(view.endColour.r, view.endColour.g, view.endColour.b, 0.6)
         }
-        LinearGradient {
+        // The tile: corners of 8, the top right one of 40, filled with the
+        // palette's gradient from top left to bottom right.
+        Shape {
             id: fill
             anchors.fill: parent
-            visible: false
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
-            gradient: Gradient {
-                GradientStop { position: 0; color: view.colours[0] }
-                GradientStop { position: 1; color: view.colours[1] }
+            antialiasing: true
+            // Smooth edges on the GPU, where a Shape is drawn without.
+            layer.enabled: true
+            layer.samples: 4
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: LinearGradient {
+                    x2: tile.width
+                    y2: tile.height
+                    GradientStop { position: 0; color: view.colours[0] }
+                    GradientStop { position: 1; color: view.colours[1] }
+                }
+                startX: 8
+                startY: 0
+                PathLine { x: tile.width - 40; y: 0 }
+                PathArc { x: tile.width; y: 40; radiusX: 40; radiusY: 40 }
+                PathLine { x: tile.width; y: tile.height - 8 }
+                PathArc { x: tile.width - 8; y: tile.height; radiusX: 8; radiusY: 8 }
+                PathLine { x: 8; y: tile.height }
+                PathArc { x: 0; y: tile.height - 8; radiusX: 8; radiusY: 8 }
+                PathLine { x: 0; y: 8 }
+                PathArc { x: 8; y: 0; radiusX: 8; radiusY: 8 }
             }
-        }
-        OpacityMask {
-            id: masked
-            anchors.fill: parent
-            source: fill
-            maskSource: shape
         }
 
         Column {
@@ -108,18 +111,13 @@ Item {
         height: 74
         radius: 37
         color: Qt.rgba(1, 1, 1, 0.2)
-        Image {
-            id: flag
+        MaskedImage {
             anchors.centerIn: parent
             width: 52
             height: 52
+            radius: 26
             source: view.info.flag
-            fillMode: Image.PreserveAspectCrop
-            visible: false
-            smooth: true
         }
-        Rectangle { id: disc; anchors.fill: flag; radius: 26; visible: false }
-        OpacityMask { anchors.fill: flag; source: flag; maskSource: disc }
     }
 
     MouseArea {

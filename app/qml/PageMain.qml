@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
-import Qt5Compat.GraphicalEffects
 import Quarnix
 
 // The home page: status with the quota and connection cards, the recent
@@ -158,19 +157,12 @@ Page {
                     width: 50
                     height: 50
                     // The flag at scale 2.8 (250 × 188 shown as 89 × 67), centred, not fitted.
-                    Item {
-                        id: rowFlag
+                    MaskedImage {
                         anchors.fill: parent
-                        visible: false
-                        Image {
-                            anchors.centerIn: parent
-                            width: 250 / 2.8
-                            height: 188 / 2.8
-                            source: row.info.flag
-                        }
+                        radius: 25
+                        pictureSize: Qt.size(250 / 2.8, 188 / 2.8)
+                        source: row.info.flag
                     }
-                    Rectangle { id: rowFlagShape; anchors.fill: parent; radius: 25; visible: false }
-                    OpacityMask { anchors.fill: parent; source: rowFlag; maskSource: rowFlagShape }
                     Rectangle {
                         anchors.fill: parent
                         radius: 25

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Qt5Compat.GraphicalEffects
 import Quarnix
 
 // The connection card: selected server, its location, and the on/off switch.
@@ -40,18 +39,14 @@ Item {
         color: "white"
 
         // Background picture at the card's top left, corners of 8.
-        Image {
-            id: back
+        MaskedImage {
             anchors.left: parent.left
             mirror: App.rightToLeft
             width: 88 * 1.7
             height: 88
+            radius: 8
             source: "qrc:/assets/fitness_app/back.png"
-            fillMode: Image.PreserveAspectCrop
-            visible: false
         }
-        Rectangle { id: backShape; anchors.fill: back; radius: 8; visible: false }
-        OpacityMask { anchors.fill: back; source: back; maskSource: backShape }
 
         Column {
             id: lines
@@ -205,15 +200,10 @@ Item {
             radius: width / 2
             color: "white"
         }
-        Image {
-            id: flag
+        MaskedImage {
             anchors.fill: parent
+            radius: 36
             source: view.st.flag
-            fillMode: Image.PreserveAspectCrop
-            visible: false
-            smooth: true
         }
-        Rectangle { id: flagShape; anchors.fill: parent; radius: 36; visible: false }
-        OpacityMask { anchors.fill: parent; source: flag; maskSource: flagShape; visible: flag.status === Image.Ready }
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
+import Quarnix
 
 // The server row: a card with the flag in a white circle, the text, and an
 // icon button at the far end. A tap anywhere on the row and a press of the
@@ -19,18 +19,20 @@ Item {
 
     implicitHeight: Math.max(64, label.implicitHeight + 20)
 
+    CardShadow {
+        target: card
+        radius: 12
+        offsetX: 0
+        offsetY: 1
+        blur: 6
+        color: Qt.rgba(0.14, 0.24, 0.45, 0.12)
+    }
     Rectangle {
+        id: card
         anchors.fill: parent
         radius: 12
         color: tap.pressed ? "#EEF3FF" : "white"
         border.color: "#E6EBF5"
-        layer.enabled: true
-        layer.effect: DropShadow {
-            verticalOffset: 1
-            radius: 6
-            samples: 13
-            color: Qt.rgba(0.14, 0.24, 0.45, 0.12)
-        }
     }
 
     MouseArea {
@@ -52,22 +54,11 @@ Item {
             radius: 20
             color: "white"
             border.color: "#DDE3EE"
-            Image {
-                id: flag
+            MaskedImage {
                 anchors.fill: parent
                 anchors.margins: 2
+                radius: width / 2
                 source: row.flagSource
-                sourceSize.width: 80
-                sourceSize.height: 80
-                fillMode: Image.PreserveAspectCrop
-                visible: false
-            }
-            Rectangle { id: round; anchors.fill: flag; radius: width / 2; visible: false }
-            OpacityMask {
-                anchors.fill: flag
-                source: flag
-                maskSource: round
-                visible: row.flagSource.length > 0
             }
         }
         Label {
