@@ -59,6 +59,7 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
 
     qx::l10n::install(qx::startup::systemLocaleName());
     qx::startup::setUpFonts();
+    qx::startup::chooseRenderer();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     // 6. The window, placed and sized on desktops.

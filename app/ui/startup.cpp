@@ -8,6 +8,7 @@
 #include "model/startup_info.h"
 #include "model/task_group.h"
 #include "platform/firebase.h"
+#include "platform/scene_renderer.h"
 #include "platform/seams.h"
 #include "zephyx_vpn.h"
 
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcessEnvironment>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -114,6 +116,12 @@ void setUpFonts()
     // Glyphs from the platform's rasterizer: crisp on a desktop screen, and
     // far cheaper to draw at every frame than distance-field text.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+}
+
+void chooseRenderer()
+{
+    if (chooseSceneRenderer(seams::platform(), QProcessEnvironment::systemEnvironment()) == SceneRenderer::Software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void placeWindow(QQuickWindow *window)

@@ -32,6 +32,9 @@ void probeServiceHost();
 qx::Analytics *initAnalytics();
 void installCrashHooks();
 void setUpFonts();
+// The scene graph renderer for this machine (see scene_renderer.h); before
+// the first window.
+void chooseRenderer();
 // Position (80, 40), size 400 x 800 on desktops; then shows the window.
 void placeWindow(QQuickWindow *window);
 void prepareVpnAtStart(zephyx::ZephyxVpnPlatform &vpn);

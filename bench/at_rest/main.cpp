@@ -16,6 +16,7 @@
 #include "bench_client.h"
 #include "bench_setup.h"
 #include "process_cpu.h"
+#include "startup.h"
 #include "stats.h"
 
 #include <QCommandLineParser>
@@ -41,6 +42,9 @@ int runReference(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Drawn the way the client is drawn on this machine, so that the two
+    // compare like for like.
+    qx::startup::chooseRenderer();
     QQmlApplicationEngine engine(QUrl(QStringLiteral("qrc:/bench/reference.qml")));
     return engine.rootObjects().isEmpty() ? 1 : app.exec();
 }

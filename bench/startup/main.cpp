@@ -14,6 +14,7 @@
 #include "bench_setup.h"
 #include "frame_report.h"
 #include "process_cpu.h"
+#include "startup.h"
 #include "stats.h"
 
 #include <QCommandLineParser>
@@ -42,6 +43,9 @@ int runReference(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Drawn the way the client is drawn on this machine, so that the two
+    // compare like for like.
+    qx::startup::chooseRenderer();
     QQmlApplicationEngine engine(QUrl(QStringLiteral("qrc:/bench/reference_list.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -135,6 +135,7 @@ bool UiApp::start()
     m_vpn->setupHintAnswer = QString::fromLatin1(zephyx::ZephyxVpnLinuxPlugin::kSetupHint);
     l10n::install(startup::systemLocaleName());
     startup::setUpFonts();
+    startup::chooseRenderer();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     registerDesktopServices();
 
