@@ -147,13 +147,14 @@ void AppController::whenModel(QObject *context, std::function<void(DataModel *)>
 void AppController::afterNextFrame(std::function<void()> then)
 {
     QQuickWindow *window = m_layers.window;
-    if (!window || !window->isExposed()) {
+    if (!window) {
         then();
         return;
     }
     // The frame is swapped on the render thread; `then` runs on this one,
     // once: after the frame, or after a while if no frame comes (the window
-    // was hidden meanwhile).
+    // is hidden). A window not yet exposed is waited for too: at start the
+    // home content is built before the event loop has shown anything.
     struct Pending {
         std::function<void()> then;
         QMetaObject::Connection frames;

@@ -1,5 +1,6 @@
 // A window nobody sees draws nothing: hiding or minimizing the window stops
 // the gauge's motions and its frames, and showing it starts them again.
+#include "app_controller.h"
 #include "ui_app.h"
 #include "ui_selectors.h"
 
@@ -79,11 +80,28 @@ class UiAtRestTest : public QObject {
             QCOMPARE(now->property("phase").toReal(), before);
     }
 
+    // Frames swapped since the window was created, and how many there were
+    // when the app said its home was on screen.
+    QAtomicInt m_framesSinceStart;
+    int m_framesAtHomeShown = -1;
+
 private Q_SLOTS:
+    // Started as the client starts, before the window is exposed: the home
+    // content is built at once, but the first refresh (network, TLS) waits
+    // for the first frame instead of holding it up.
     void initTestCase()
     {
-        QVERIFY2(app.start(), qPrintable(app.error()));
+        app.onWindow = [this](QQuickWindow *window) {
+            QObject::connect(
+                window, &QQuickWindow::frameSwapped, window, [this] { m_framesSinceStart.ref(); },
+                Qt::DirectConnection);
+            QObject::connect(qx::AppController::instance(), &qx::AppController::homeShown, window,
+                             [this] { m_framesAtHomeShown = m_framesSinceStart.loadAcquire(); });
+        };
+        QVERIFY2(app.start(UiApp::Start::BeforeShown), qPrintable(app.error()));
         QVERIFY(app.waitShown(ui::kWaveView));
+        QTRY_VERIFY(m_framesAtHomeShown >= 0);
+        QVERIFY(m_framesAtHomeShown > 0);
     }
     void cleanup() { QCOMPARE(app.takeQmlWarnings(), QStringList()); }
 

@@ -107,7 +107,7 @@ UiApp::~UiApp()
     installFlavour(QString::fromLatin1(kDefaultApplicationId));
 }
 
-bool UiApp::start()
+bool UiApp::start(Start order)
 {
     // Installed here, after the test runner has installed its own, which
     // still gets every message.
@@ -147,13 +147,19 @@ bool UiApp::start()
     }
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     startup::placeWindow(m_window);
+    if (onWindow)
+        onWindow(m_window);
+    QSignalSpy ready(AppController::instance(), &AppController::homeReady);
+    if (order == Start::BeforeShown)
+        AppController::instance()->start({m_vpn, nullptr, m_window});
     if (!QTest::qWaitForWindowExposed(m_window)) {
         m_error = QStringLiteral("the window was not exposed");
         return false;
     }
-    screenshot(QStringLiteral("start-view"));
-    QSignalSpy ready(AppController::instance(), &AppController::homeReady);
-    AppController::instance()->start({m_vpn, nullptr, m_window});
+    if (order == Start::AfterShown) {
+        screenshot(QStringLiteral("start-view"));
+        AppController::instance()->start({m_vpn, nullptr, m_window});
+    }
     if (ready.isEmpty() && !ready.wait(kStepTimeoutMs)) {
         m_error = QStringLiteral("the home skin was not shown");
         return false;

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <functional>
 #include <memory>
 
 namespace qx::test {
@@ -32,7 +33,12 @@ public:
 
     // Starts the service, writes the client's build settings, loads the window
     // and waits until the home skin is shown. Check with QVERIFY.
-    bool start();
+    // `BeforeShown` starts the app the way the client does, before its window
+    // is exposed; `AfterShown` first shows (and photographs) the start view.
+    enum class Start { AfterShown, BeforeShown };
+    bool start(Start order = Start::AfterShown);
+    // Called with the window as soon as it exists, before it is shown.
+    std::function<void(QQuickWindow *)> onWindow;
     QString error() const { return m_error; }
 
     ServiceProcess &service() { return *m_service; }
