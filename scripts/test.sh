@@ -5,17 +5,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNIX_ALL_FLAVOURS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   BUILD_DIR=${BUILD_DIR:-build-sanitize}
-  CMAKE_ARGS+=(-DQUARNIX_SANITIZE=ON)
+  # Light optimisation and line tables only: enough for readable reports at a
+  # fraction of the compile time. One flavour and no benchmarks; the plain
+  # build covers those.
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+    -DQUARNIX_ALL_FLAVOURS=OFF -DQUARNIX_BENCH=OFF -DQUARNIX_SANITIZE=ON)
   # Tests registered by quarnix_add_test get these from CMake; anything else
   # started by CTest (the end-to-end script and its driver) inherits them.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1:check_initialization_order=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 else
-  CMAKE_ARGS+=(-DQUARNIX_SANITIZE=OFF)
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNIX_ALL_FLAVOURS=ON -DQUARNIX_BENCH=ON -DQUARNIX_SANITIZE=OFF)
 fi
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja "${CMAKE_ARGS[@]}"
