@@ -79,6 +79,9 @@ private Q_SLOTS:
         QVERIFY(app.signIn(kEmail, kPassword));
         QTRY_VERIFY(!model()->nodeList().isEmpty());
         QTRY_VERIFY(!model()->selectedItem().isEmpty());
+        // A sign-in ends with taking down the previous account's tunnel, once
+        // the new node list is in: the counts below start after it.
+        QTRY_VERIFY_WITH_TIMEOUT(app.vpn()->disconnectCalls > 0, UiApp::kStepTimeoutMs);
         shell = std::make_unique<DesktopShell>(*qmlEngine(app.window()), app.window(), QDBusConnection::sessionBus(),
                                                nullptr);
         QVERIFY(shell->trayItem());
@@ -142,21 +145,30 @@ private Q_SLOTS:
     }
 
     // Closing hides the window; the process and the tunnel go on. The first
-    // time says so in a notification; a click on the icon brings it back.
+    // time says so in a notification; a click on the icon, or Show window in
+    // the menu, brings it back.
     void closeGoesToTray()
     {
         QVERIFY(probe);
         QSignalSpy hidden(shell.get(), &DesktopShell::hiddenToTray);
         const qsizetype notes = desktop.notifications.notes().size();
+        const int disconnects = app.vpn()->disconnectCalls;
         for (int round = 0; round < 2; ++round) {
             QVERIFY(app.window()->isVisible());
             // The close is refused; the window hides instead.
             QVERIFY(!app.window()->close());
             QTRY_COMPARE(hidden.size(), qsizetype(round + 1));
             QVERIFY(!app.window()->isVisible());
-            QCOMPARE(probe->activate(), QString());
+            if (round == 0) {
+                QCOMPARE(probe->activate(), QString());
+            } else {
+                const TrayItemView view = readItem();
+                QVERIFY(view.entry(QStringLiteral("Show window")));
+                QCOMPARE(probe->click(view.entry(QStringLiteral("Show window"))->id), QString());
+            }
             QTRY_VERIFY(app.window()->isVisible());
         }
+        QCOMPARE(app.vpn()->disconnectCalls, disconnects);
         QTest::qWait(200);
         const QList<ReceivedNote> received = desktop.notifications.notes().mid(notes);
         QCOMPARE(received.size(), qsizetype(1));
