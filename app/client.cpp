@@ -1,5 +1,7 @@
 // The client: the start-up sequence, then the root view.
 #include "client.h"
+#include "desktop/desktop_shell.h"
+#include "desktop/single_instance.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "model/app_globals.h"
@@ -14,6 +16,7 @@
 #include "ui/startup.h"
 #include "zephyx_vpn.h"
 
+#include <QDBusConnection>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -42,6 +45,14 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     QGuiApplication::setApplicationVersion(package.version);
     QGuiApplication::setDesktopFileName(package.packageName);
     qx::startup::installQuitOnSignals();
+    // One client per preference file: a later start shows the first one's
+    // window and ends here.
+    qx::SingleInstance instance(qx::seams::dataDir());
+    if (const auto claim = instance.claim(); claim != qx::SingleInstance::Claim::First) {
+        if (claim == qx::SingleInstance::Claim::Failed)
+            qx::logger().error(QVariantList{QStringLiteral("single instance"), instance.errorString()});
+        return claim == qx::SingleInstance::Claim::HandedOver ? 0 : 1;
+    }
     qx::registerDesktopServices();
 
     // 2. Reachability probe of the service host, not awaited; it goes out
@@ -75,6 +86,8 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     qx::startup::placeWindow(window);
     if (options.onWindow)
         options.onWindow(window);
+    // Tray item, closing to the tray, notifications, a later start's request.
+    qx::DesktopShell desktopShell(engine, window, QDBusConnection::sessionBus(), &instance);
 
     // 7. System-information line.
     qx::logger().info(qx::systemInfoLine(qx::currentSystemInfo()));

@@ -120,6 +120,8 @@ QCoro::Task<> ConnectionController::connectOrExplain(zephyx::ConnectArgs args)
     if (!self)
         co_return;
     co_await update_zephyxVpnState(ZephyxVpnState::disconnected);
+    if (self)
+        Q_EMIT connectFailed(unavailable);
     const std::optional<quint32> colour = reactionButtonColour();
     co_await alertService().showAlert(QStringLiteral("VPN ") + l10n::text("fail"), unavailable, QStringLiteral("OK"),
                                       QString(), colour);

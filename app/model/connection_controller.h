@@ -52,6 +52,8 @@ public:
 Q_SIGNALS:
     // The stored tunnel state changed.
     void stateChanged();
+    // A connect failed; `message` is the text its error dialog shows.
+    void connectFailed(const QString &message);
 
 private:
     QCoro::Task<> connectOrExplain(zephyx::ConnectArgs args);

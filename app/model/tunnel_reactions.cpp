@@ -179,8 +179,10 @@ QCoro::Task<> TunnelReactions::afterError()
         co_return;
     // A plugin that keeps no error (iOS, macOS) shows the stored one.
     const QString name = zephyx::name(error.value_or(model->charonErrorState()));
-    co_await alertService().showAlert(QStringLiteral("VPN ") + l10n::text("fail"), QStringLiteral("Error: ") + name,
-                                      QStringLiteral("OK"), QString(), reactionButtonColour());
+    const QString message = QStringLiteral("Error: ") + name;
+    Q_EMIT model->connection().connectFailed(message);
+    co_await alertService().showAlert(QStringLiteral("VPN ") + l10n::text("fail"), message, QStringLiteral("OK"),
+                                      QString(), reactionButtonColour());
 }
 
 } // namespace qx
