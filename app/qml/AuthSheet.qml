@@ -245,8 +245,10 @@ Popup {
                         border.width: 1
                     }
                     contentItem: Item {
+                        // The button's text is not translated: the mark stays before it.
                         Row {
                             anchors.centerIn: parent
+                            LayoutMirroring.enabled: false
                             spacing: popup.sheet && popup.sheet.appleStyle ? 6 : 0
                             Image {
                                 anchors.verticalCenter: parent.verticalCenter
