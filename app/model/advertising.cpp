@@ -110,24 +110,10 @@ BannerState::~BannerState()
 void BannerState::surroundingsChanged(Account::Type type, double width, double height)
 {
     m_orientation = orientationOf(width, height);
-    m_orientationKnown = true;
     m_width = int(width);
     if (type == Account::Type::VIP || !isMobile())
         return;
     detach(QStringLiteral("banner load"), ad_loadBannerAd());
-}
-
-bool BannerState::followLayout(double width, double height)
-{
-    const AdOrientation now = orientationOf(width, height);
-    m_width = int(width);
-    if (m_orientationKnown && now != m_orientation) {
-        m_orientation = now;
-        if (isMobile())
-            detach(QStringLiteral("banner load"), ad_loadBannerAd());
-        return false;
-    }
-    return m_banner && m_loaded;
 }
 
 QCoro::Task<> BannerState::ad_loadBannerAd()

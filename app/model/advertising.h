@@ -43,9 +43,9 @@ AdRequest interstitialRequest();
 QString bannerUnitId();
 QString interstitialUnitId();
 
-// The banner of one skin page: loaded when the page's surroundings change,
-// loaded again for a new orientation, released by the next load or by its
-// own failure.
+// The banner of one skin page: loaded when the page's surroundings change
+// (a new size, and so a new orientation, among them), released by the next
+// load, by its own failure and by the page's end.
 class BannerState : public QObject {
     Q_OBJECT
 
@@ -57,9 +57,6 @@ public:
     // then, unless the account type is exactly VIP, loads a banner on iOS
     // and Android.
     void surroundingsChanged(Account::Type type, double width, double height);
-    // At every layout of the slot: true when the banner can be shown; a new
-    // orientation is recorded and loads a banner instead.
-    bool followLayout(double width, double height);
 
     QCoro::Task<> ad_loadBannerAd();
 
@@ -75,7 +72,6 @@ private:
     std::shared_ptr<BannerAd> m_banner;
     bool m_loaded = false;
     AdOrientation m_orientation = AdOrientation::Portrait;
-    bool m_orientationKnown = false;
     int m_width = 0;
 };
 

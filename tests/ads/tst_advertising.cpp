@@ -288,24 +288,21 @@ private Q_SLOTS:
     }
 
     // A new orientation reloads the banner for it: the old one is released
-    // and the slot stays empty until the new one has loaded. A new load
+    // and the slot stays empty until the new one has loaded. Any later load
     // releases the previous banner too, and so does the page's end.
     void bannerOrientation()
     {
         auto page = std::make_unique<BannerState>();
         page->surroundingsChanged(Account::Type::FreeUser, 400, 800);
         QTRY_VERIFY(page->bannerLoaded());
-        QVERIFY(page->followLayout(400, 800)); // same orientation: shown
 
-        QVERIFY(!page->followLayout(800, 400)); // rotated
+        page->surroundingsChanged(Account::Type::FreeUser, 800, 400); // rotated
         QCOMPARE(page->orientation(), AdOrientation::Landscape);
         QVERIFY(layer().banners[0]->disposed);
-        QVERIFY(!page->bannerLoaded());
-        QVERIFY(!page->followLayout(800, 400)); // still loading
+        QVERIFY(!page->bannerLoaded()); // empty while the new one loads
         QTRY_VERIFY(page->bannerLoaded());
-        QVERIFY(page->followLayout(800, 400));
+        QCOMPARE(page->bannerAd(), layer().banners[1]);
         QCOMPARE(layer().sizeRequests.last(), (QPair<AdOrientation, int>{AdOrientation::Landscape, 800}));
-        QCOMPARE(layer().banners.size(), std::size_t(2));
 
         page->surroundingsChanged(Account::Type::FreeUser, 800, 400); // e.g. the locale changed
         QVERIFY(layer().banners[1]->disposed);
