@@ -16,6 +16,9 @@ constexpr qint64 kReferralBonus = 2 * kGiB;
 const QString kSignup = QStringLiteral("signup");
 const QString kReset = QStringLiteral("reset");
 const QString kDelete = QStringLiteral("delete");
+// The stored hash of an account made by an identity sign-in: no password
+// matches it.
+constexpr auto kNoPassword = "!";
 
 QString emailOf(const ApiCall &call)
 {
@@ -155,14 +158,37 @@ Reply resetPassword(Context &ctx, ApiCall &call)
                        {{QStringLiteral("detail"), QStringLiteral("Password has been reset with the new password.")}});
 }
 
-Reply signInFrom(Context &, ApiCall &call)
+// Sign-in with an identity token of an outside source. The token names the
+// account; an address that has none yet gets a new account without a
+// password, which can set one through the password reset.
+Reply signInFrom(Context &ctx, ApiCall &call)
 {
-    // Identity tokens of outside providers cannot be verified here.
     static const QRegularExpression source(QStringLiteral("^/user/from([a-z]+)/$"));
     const auto m = source.match(call.path);
-    if (!m.hasMatch())
+    if (!m.hasMatch() || !IdentitySource::knows(m.captured(1)))
         return Reply::detail(404, QStringLiteral("Not found."));
-    return nonField(QStringLiteral("Sign-in with %1 is not available on this service.").arg(m.captured(1)));
+    const QString token = call.bodyText(QStringLiteral("token"));
+    if (auto r = rules::required(token, QStringLiteral("token")))
+        return *r;
+    const IdentitySource::Checked checked = ctx.identities.verify(m.captured(1), token, ctx.clock.nowSecs());
+    if (checked.outcome == IdentitySource::Outcome::Malformed)
+        return Reply::fieldError(QStringLiteral("token"), QStringLiteral("This is not an identity token."));
+    if (checked.outcome != IdentitySource::Outcome::Valid)
+        return Reply::json(401, {{QStringLiteral("detail"), QStringLiteral("Identity token is invalid or expired")},
+                                 {QStringLiteral("code"), QStringLiteral("token_not_valid")}});
+    const QString asked = call.queryValue(QStringLiteral("email")).trimmed();
+    const QString &email = checked.email;
+    if (!asked.isEmpty() && asked.compare(email, Qt::CaseInsensitive) != 0)
+        return nonField(QStringLiteral("The e-mail address does not match the identity token."));
+    std::optional<User> user = ctx.store.userByEmail(email);
+    if (!user) {
+        if (auto r = rules::checkEmail(email))
+            return *r;
+        user = ctx.store.createUser(email, QLatin1String(kNoPassword));
+        if (!user)
+            return Reply::detail(500, QStringLiteral("Cannot create the account."));
+    }
+    return signedIn(ctx, call, *user);
 }
 
 Reply logout(Context &ctx, ApiCall &call)

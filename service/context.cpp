@@ -29,10 +29,11 @@ QString serviceTime(const QDateTime &t)
     return t.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("+0000");
 }
 
-Context::Context(Options o, Envelope env, QByteArray signingKey)
+Context::Context(Options o, Envelope env, QByteArray signingKey, QByteArray identityKey)
     : options(std::move(o))
     , envelope(std::move(env))
     , signer(std::move(signingKey))
+    , identities(std::move(identityKey))
     , pinGuesses({rules::kMaxPinGuesses, rules::kPinGuessWindowSecs, rules::kPinLockoutSecs})
     , pinMails({rules::kMaxPinMails, rules::kPinMailWindowSecs, 0})
     , signIns({rules::kMaxFailedSignIns, rules::kSignInWindowSecs, rules::kSignInLockoutSecs})

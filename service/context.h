@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "faults.h"
+#include "identity.h"
 #include "options.h"
 #include "recorder.h"
 #include "store.h"
@@ -26,7 +27,7 @@ struct Traffic {
 // the injected faults.
 class Context {
 public:
-    Context(Options options, Envelope envelope, QByteArray signingKey);
+    Context(Options options, Envelope envelope, QByteArray signingKey, QByteArray identityKey);
 
     bool open(QString *error);
     // Wipes the database, the log, the faults, the throttles and the clock's
@@ -60,6 +61,7 @@ public:
     Store store;
     Envelope envelope;
     TokenSigner signer;
+    IdentitySource identities;
     Recorder recorder;
     Faults faults;
     Clock clock;

@@ -6,12 +6,15 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+#include <cmath>
+
 namespace qx::service {
 
 namespace {
 using M = QHttpServerRequest::Method;
 constexpr double kMaxClockAdvanceSecs = 100.0 * 365 * 24 * 3600; // a century
 const QString kAccounts = QStringLiteral("/control/accounts/");
+const QString kIdentity = QStringLiteral("/control/identity/");
 
 Reply ok(const QJsonObject &members = {})
 {
@@ -91,6 +94,9 @@ Reply Control::route(M method, const QString &path, const QJsonObject &body)
             return user ? Reply::json(200, ctx.userRecord(*user))
                         : Reply::detail(404, QStringLiteral("No such account."));
         }
+    } else if (path.startsWith(kIdentity)) {
+        if (method == M::Post)
+            return issueIdentity(path.mid(kIdentity.size()), body);
     } else if (path == QLatin1String("/control/faults")) {
         if (method == M::Get) {
             QJsonArray list;
@@ -176,6 +182,35 @@ Reply Control::putTraffic(const QString &email, const QJsonObject &body)
     if (!m_context.store.saveUser(*user))
         return Reply::detail(500, QStringLiteral("Cannot save the account."));
     return Reply::json(200, m_context.userRecord(*user));
+}
+
+// {"email", "expires_in"?, "audience"?}: a signed identity token of the
+// source, as its sign-in SDK would hand it to the client.
+Reply Control::issueIdentity(const QString &source, const QJsonObject &body)
+{
+    if (!IdentitySource::knows(source))
+        return Reply::detail(404, QStringLiteral("No such identity source."));
+    const QString email = body.value(QStringLiteral("email")).toString().trimmed();
+    if (email.isEmpty())
+        return badRequest(QStringLiteral("email is required"));
+    qint64 lifetime = IdentitySource::kDefaultLifetimeSecs;
+    const QJsonValue expires = body.value(QStringLiteral("expires_in"));
+    if (!expires.isUndefined()) {
+        if (!expires.isDouble() || std::abs(expires.toDouble()) > double(IdentitySource::kMaxLifetimeSecs))
+            return badRequest(QStringLiteral("expires_in must be a number of seconds within 30 days"));
+        lifetime = qint64(expires.toDouble());
+    }
+    std::optional<QString> audience;
+    const QJsonValue aud = body.value(QStringLiteral("audience"));
+    if (aud.isString())
+        audience = aud.toString();
+    else if (!aud.isUndefined())
+        return badRequest(QStringLiteral("audience must be a text"));
+    const qint64 now = m_context.clock.nowSecs();
+    return ok({{QStringLiteral("token"), m_context.identities.issue(source, email, now, lifetime, audience)},
+               {QStringLiteral("issuer"), IdentitySource::issuerOf(source)},
+               {QStringLiteral("audience"), audience.value_or(IdentitySource::audienceOf(source))},
+               {QStringLiteral("exp"), double(now + lifetime)}});
 }
 
 } // namespace qx::service

@@ -97,6 +97,10 @@ int main(int argc, char **argv)
                                                     randomHex(kSigningKeyBytes).toLatin1(), &error);
     if (!signingKey)
         return fail(error);
+    const auto identityKey = readOrCreatePrivateFile(dir.filePath(QStringLiteral("identity-key")),
+                                                     randomHex(kSigningKeyBytes).toLatin1(), &error);
+    if (!identityKey)
+        return fail(error);
     const QString tokenFile = dir.absoluteFilePath(QStringLiteral("control-token"));
     QByteArray controlToken;
     if (!options.controlTokenFile.isEmpty()) {
@@ -124,7 +128,8 @@ int main(int argc, char **argv)
     if (!tls)
         return fail(error);
 
-    Context context(options, qx::Envelope(settings->sharedSecret().toUtf8(), settings->envelopeSwaps()), *signingKey);
+    Context context(options, qx::Envelope(settings->sharedSecret().toUtf8(), settings->envelopeSwaps()), *signingKey,
+                    *identityKey);
     if (!context.open(&error))
         return fail(error);
     context.seedDemoIfEmpty();

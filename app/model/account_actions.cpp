@@ -7,8 +7,10 @@
 #include "display_helpers.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
+#include "platform/identity_google.h"
 #include "platform/seams.h"
 #include "service_error_text.h"
+#include "task_group.h"
 #include "tunnel_reactions.h"
 #include "usage_reports.h"
 
@@ -49,9 +51,10 @@ QCoro::Task<> loginlogout(DataModel &model)
         co_return;
     }
     logAnalyticsEvent(model, QStringLiteral("logout"));
-    if (isApple())
+    if (seams::platform() == OsPlatform::Android)
+        startGoogleSignOut();
+    else if (isApple())
         logger().info(QStringLiteral("TODO apple.signout()"));
-    // Google Sign-In has no client in the desktop builds; nothing to sign out.
 
     try {
         const HttpResponse r = co_await model.getDio().get(QLatin1String(kLogoutPath));
@@ -69,6 +72,8 @@ QCoro::Task<> loginlogout(DataModel &model)
     if (self)
         model.notifyListeners();
 }
+
+void startGoogleSignOut() { detach(QStringLiteral("Google sign-out"), googleSignIn().signOut()); }
 
 QCoro::Task<> referCode(DataModel &model)
 {

@@ -19,6 +19,9 @@ QString mustSignInText();
 // signs out at the service and locally, then fetches the user record.
 QCoro::Task<> loginlogout(DataModel &model);
 
+// Starts the Google client's sign-out without waiting for it.
+void startGoogleSignOut();
+
 // Asks for a referral code and submits it.
 QCoro::Task<> referCode(DataModel &model);
 // What the referral dialog accepts, and what the submit step accepts.

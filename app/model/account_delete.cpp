@@ -163,6 +163,7 @@ QCoro::Task<> DeleteAccountDialog::confirmTask()
     if (r && r->isSuccess()) {
         m_accountDeleted = true;
         model->do_logout();
+        startGoogleSignOut();
         close();
         refreshUserRecord(model);
         co_return;

@@ -50,6 +50,7 @@ QCoro::Task<> authCheck(DataModel &model, QString routeName)
     if (Analytics *analytics = model.analyticsObserver())
         analytics->setCurrentScreen(QStringLiteral("Auth Sheet"), QStringLiteral("AuthSheetState"));
     auto *sheet = new AuthSheet(model);
+    sheet->startIdentitySource();
     co_await dialogService().openAuthSheet(sheet);
     sheet->deleteLater();
 }

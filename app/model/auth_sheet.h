@@ -2,6 +2,8 @@
 
 #include "http_client.h"
 
+#include "platform/identity_google.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -56,6 +58,9 @@ class AuthSheet : public QObject {
     Q_PROPERTY(bool pinVisible READ pinVisible NOTIFY changed)
     Q_PROPERTY(bool agreementVisible READ agreementVisible NOTIFY changed)
     Q_PROPERTY(QString identitySource READ identitySource CONSTANT)
+    Q_PROPERTY(bool identityVisible READ identityVisible NOTIFY changed)
+    Q_PROPERTY(QString identityButtonText READ identityButtonText CONSTANT)
+    Q_PROPERTY(bool appleStyle READ appleStyle CONSTANT)
     Q_PROPERTY(QString accentColor READ accentColorName CONSTANT)
 
 public:
@@ -90,6 +95,13 @@ public:
     bool agreementVisible() const { return authMode() != 2; }
     // "apple" on iOS and macOS, "google" on Android, else empty.
     QString identitySource() const;
+    // The identity source button: not in mode 2, and only where a source exists.
+    bool identityVisible() const { return authMode() != 2 && !identitySource().isEmpty(); }
+    QString identityButtonText() const;
+    // The identity button is Apple's white outlined one (iOS, macOS).
+    bool appleStyle() const { return identitySource() == QLatin1String("apple"); }
+    // The Google account last seen by this sheet.
+    const std::optional<GoogleAccount> &currentUser() const { return m_currentUser; }
     quint32 accentColour() const;
     QString accentColorName() const; // "#AARRGGBB"
     bool isClosed() const { return m_closed; }
@@ -105,9 +117,18 @@ public:
     Q_INVOKABLE void close();
     Q_INVOKABLE void openTerms();
     Q_INVOKABLE void openPrivacy();
+    // The identity source button: Google on Android, Apple on iOS and macOS.
+    Q_INVOKABLE void identitySignIn();
     // The same, awaitable.
     QCoro::Task<> submitTask();
     QCoro::Task<> requestPinTask();
+    QCoro::Task<> googleSignInTask();
+    QCoro::Task<> appleSignInTask();
+    // Signs in with a token of an identity source ("Google" or "Apple").
+    QCoro::Task<> signin_from(QString source, QString email, QString token, QString fullname);
+    // On opening (Android): follow the Google client's current account and
+    // try a silent sign-in, so that the button finds the account at once.
+    void startIdentitySource();
     // Stores the answer of a sign-in, refreshes, then closes the sheet and
     // shows the status in the notice bar after `pauseMs`.
     QCoro::Task<> finishSignIn(QJsonObject answer, int pauseMs);
@@ -127,6 +148,7 @@ private:
     bool m_agreed = true;
     QString m_message;
     bool m_closed = false;
+    std::optional<GoogleAccount> m_currentUser;
 };
 
 } // namespace qx

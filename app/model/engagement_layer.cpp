@@ -2,6 +2,7 @@
 #include "engagement_layer.h"
 
 #include "account_actions.h"
+#include "advertising.h"
 #include "data_model.h"
 #include "engagement.h"
 #include "logger/logger.h"
@@ -37,7 +38,7 @@ void ModelEngagementLayer::showInterstitial()
     if (m_interstitial)
         m_interstitial();
     else
-        logger().info(QStringLiteral("no advertising layer, interstitial not shown"));
+        Interstitials::instance().ad_showInterstitialAd();
 }
 
 } // namespace qx

@@ -11,8 +11,8 @@ namespace qx {
 class DataModel;
 
 // The tunnel reactions' engagement layer over the model's rate, share and
-// referral operations. The interstitial belongs to the advertising layer,
-// which hands it in; without it the request is only logged.
+// referral operations. The interstitial is the process's own
+// (Interstitials) unless another one is handed in.
 class ModelEngagementLayer final : public EngagementLayer {
 public:
     explicit ModelEngagementLayer(DataModel *model, std::function<void()> interstitial = {});

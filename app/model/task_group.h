@@ -30,7 +30,8 @@ template <typename... Tasks> QCoro::Task<> awaitAll(Tasks... tasks)
 
 // Lets `task` run on without anyone waiting for it. This is the one way to
 // start a fire-and-forget task: when it fails, the failure is logged at
-// warning level under `label`, and nothing else happens.
+// warning level under `label` and, where crash reporting is installed,
+// recorded as fatal with a stack trace; nothing else happens.
 void detach(QString label, QCoro::Task<> task);
 
 template <typename T> void detach(QString label, QCoro::Task<T> task)

@@ -45,9 +45,9 @@ void FirebaseLayer::initializeApp(const FirebaseOptions &options)
     m_analytics = std::make_unique<RecordingAnalytics>();
 }
 
-void FirebaseLayer::recordFatal(const QString &error, const QString &stack)
+void FirebaseLayer::recordError(const QString &error, const QString &stack, bool fatal)
 {
-    m_crashReports << error + QLatin1Char('\n') + stack;
+    m_crashReports << (fatal ? QStringLiteral("FATAL ") : QString()) + error + QLatin1Char('\n') + stack;
 }
 
 void FirebaseLayer::reset()

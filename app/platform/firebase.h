@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analytics.h"
+#include "crash_reporter.h"
 
 #include <QString>
 
@@ -40,13 +41,15 @@ struct DefaultFirebaseOptions {
 
 // The analytics and crash-reporting service. This machine has no mobile SDK:
 // initialising succeeds with a recording analytics handle, so the phones'
-// paths run end to end; crash reports are kept in memory.
-class FirebaseLayer {
+// paths run end to end; crash reports are kept in memory. A phone build puts
+// its SDK's calls behind initializeApp(), analytics() and recordError().
+class FirebaseLayer final : public CrashReporter {
 public:
     static FirebaseLayer &instance();
     void initializeApp(const FirebaseOptions &options);
     Analytics *analytics() { return m_analytics.get(); }
-    void recordFatal(const QString &error, const QString &stack);
+    void recordFatal(const QString &error, const QString &stack) { recordError(error, stack, true); }
+    void recordError(const QString &error, const QString &stack, bool fatal) override;
     const QStringList &crashReports() const { return m_crashReports; }
     void reset();
 

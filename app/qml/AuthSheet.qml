@@ -222,6 +222,54 @@ Popup {
                     onClicked: popup.sheet.submit()
                 }
 
+                // One-tap sign-in with the platform's identity source: the
+                // white outlined Apple button, or Google's text button.
+                Button {
+                    id: identityButton
+                    objectName: "authIdentity"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: submitButton.Layout.preferredWidth
+                    Layout.preferredHeight: popup.sheet && popup.sheet.appleStyle ? 44 : 36
+                    visible: popup.sheet ? popup.sheet.identityVisible : false
+                    flat: !(popup.sheet && popup.sheet.appleStyle)
+                    text: popup.sheet ? popup.sheet.identityButtonText : ""
+                    font.pixelSize: 15
+                    font.weight: Font.Medium
+                    font.capitalization: Font.MixedCase
+                    Material.foreground: popup.sheet && popup.sheet.appleStyle ? "black" : popup.accent
+                    background: Rectangle {
+                        visible: popup.sheet ? popup.sheet.appleStyle : false
+                        radius: 30
+                        color: identityButton.down ? "#EEEEEE" : "white"
+                        border.color: "black"
+                        border.width: 1
+                    }
+                    contentItem: Item {
+                        // The button's text is not translated: the mark stays before it.
+                        Row {
+                            anchors.centerIn: parent
+                            LayoutMirroring.enabled: false
+                            spacing: popup.sheet && popup.sheet.appleStyle ? 6 : 0
+                            Image {
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: popup.sheet ? popup.sheet.appleStyle : false
+                                width: visible ? 18 : 0
+                                height: 18
+                                source: "qrc:/assets/apple-mark.png"
+                                sourceSize.width: 36
+                                sourceSize.height: 36
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: identityButton.text
+                                font: identityButton.font
+                                color: popup.sheet && popup.sheet.appleStyle ? "black" : popup.accent
+                            }
+                        }
+                    }
+                    onClicked: popup.sheet.identitySignIn()
+                }
+
                 // Status line: a thin divider while there is nothing to say.
                 Rectangle {
                     Layout.fillWidth: true

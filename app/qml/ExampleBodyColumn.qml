@@ -12,8 +12,12 @@ Column {
     required property exampleBody body
     property real unit: 1
 
-    // 1: the banner's place (no banners in the desktop window).
-    Item { width: 1; height: column.body.adHeight }
+    // 1: the banner's place; it holds the banner only where one is shown.
+    AdBannerSlot {
+        width: column.width
+        height: column.body.adHeight
+        holdsBanner: column.body.adBanner
+    }
     Item { width: 1; height: column.body.gapAfterAd }
 
     // 3: the connected or exposure text, or the pulsing text while connecting.

@@ -88,7 +88,7 @@ Item {
 
                 // Banner slot: a box on phones for accounts other than VIP;
                 // elsewhere only the column's top gap of 10.
-                Item {
+                AdBannerSlot {
                     objectName: "kavrinBannerSlot"
                     visible: Kavrin.bannerSlot
                     width: parent.width

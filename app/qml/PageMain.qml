@@ -54,8 +54,9 @@ Page {
             width: list.width
             spacing: 0
 
-            // Banner slot: no banners in this build's desktop window.
-            Item {
+            // Banner slot: a box for the banner on phones for accounts other
+            // than VIP, else a small gap.
+            AdBannerSlot {
                 width: parent.width
                 height: !App.isDesktop && Home.accountType !== Account.VIP ? 64 : 10
             }

@@ -3,6 +3,7 @@
 #include "dialog_host.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
+#include "model/advertising.h"
 #include "model/app_globals.h"
 #include "model/display_helpers.h"
 #include "model/flavours.h"
@@ -84,6 +85,10 @@ void AppController::start(AppLayers layers)
         throw std::invalid_argument("the application needs its VPN platform");
     m_started = true;
     m_layers = layers;
+    if (globals().firebaseReady && m_layers.analytics) {
+        m_layers.analytics->logAppOpen();
+        m_layers.analytics->setCurrentScreen(QStringLiteral("Root Page"), QStringLiteral("MyApp"));
+    }
     detach(QStringLiteral("start data"), startData());
 }
 
@@ -129,6 +134,8 @@ QCoro::Task<> AppController::startData()
 
 void AppController::onModelNotified()
 {
+    // Every build of the root content prepares an interstitial where ads show.
+    Interstitials::instance().prepareForRoot(*m_model);
     ++m_generation;
     Q_EMIT generationChanged();
 }
@@ -195,6 +202,7 @@ void AppController::rootContentBuilt()
             Q_EMIT homeShown();
         });
     }
+    Interstitials::instance().prepareForRoot(*m_model);
     // The tunnel event reactions listen once per process, not once per build.
     m_reactions->attach();
     if (!m_homeAnnounced) {

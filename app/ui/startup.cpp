@@ -99,10 +99,15 @@ void installCrashHooks()
 {
     if (!(isMobile() || isApple()))
         return;
+    // Uncaught failures of detached tasks are recorded from now on.
+    setCrashReporter(&FirebaseLayer::instance());
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &ctx, const QString &msg) {
-        if (type == QtFatalMsg || type == QtCriticalMsg)
-            FirebaseLayer::instance().recordFatal(msg, QString::fromUtf8(ctx.function ? ctx.function : ""));
+        // Errors of the screens come as warnings that name their QML file.
+        const bool screenError = type == QtWarningMsg && msg.startsWith(QLatin1String("qrc:/"));
+        if (type == QtFatalMsg || type == QtCriticalMsg || screenError)
+            FirebaseLayer::instance().recordFatal(msg, QString::fromUtf8(ctx.function ? ctx.function : "")
+                                                           + QLatin1Char('\n') + currentStackTrace(1));
         if (previous)
             previous(type, ctx, msg);
     });

@@ -1,6 +1,7 @@
 // The sign-in sheet, the account actions and the share report against the
 // substitute service: PINs come from its outbox, refusals are its own.
 #include "fake_dialogs.h"
+#include "fake_identity_layers.h"
 #include "fake_vpn_platform.h"
 #include "service_process.h"
 
@@ -230,6 +231,7 @@ private Q_SLOTS:
     void deleteAccountWithPin()
     {
         const QString email = QStringLiteral("leaving@example.com");
+        IdentityLayersInstalled layers;
         createAccount(email);
         signInWithSheet(email);
         control("DELETE", QStringLiteral("/control/requests"));
@@ -279,6 +281,8 @@ private Q_SLOTS:
             events.append(e.name);
         QVERIFY(events.contains(QStringLiteral("account_delete")));
         QVERIFY(events.contains(QStringLiteral("delete_account")));
+        // The Google client is signed out with the account, on any platform.
+        QTRY_COMPARE(layers.google.signOutCalls, 1);
     }
 
     void deleteCancelledOrUnanswered()

@@ -43,6 +43,7 @@ inline constexpr QLatin1String kAuthPinButton("authPinButton");
 inline constexpr QLatin1String kAuthAgree("authAgree");
 inline constexpr QLatin1String kAuthSubmit("authSubmit");
 inline constexpr QLatin1String kAuthStatus("authStatus");
+inline constexpr QLatin1String kAuthIdentity("authIdentity");
 
 // Dialogs and bars.
 inline constexpr QLatin1String kAlertDialog("alertDialog");
@@ -55,6 +56,11 @@ inline constexpr QLatin1String kTextInputInvalid("textInputInvalid");
 inline constexpr QLatin1String kTextInputOk("textInputOk");
 inline constexpr QLatin1String kTextInputCancel("textInputCancel");
 inline constexpr QLatin1String kMessageBarText("messageBarText");
+
+// The notice bar's text.
+inline constexpr QLatin1String kNoticeText("noticeText");
+// The banner of a skin page, as the advertising layer shows it.
+inline constexpr QLatin1String kAdBanner("adBanner");
 
 // Account deletion dialog.
 inline constexpr QLatin1String kDeleteAccountDialog("deleteAccountDialog");
