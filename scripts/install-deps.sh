@@ -11,7 +11,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtqml qml6-module-qtquick-layouts qml6-module-qtquick-shapes qml6-module-qtquick-window
   qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qtqml-workerscript
-  qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qt-labs-platform
+  qml6-module-qttest qml6-module-qt-labs-platform
   qcoro-qt6-dev libssl-dev openssl
   fonts-roboto fonts-noto-color-emoji
   xvfb xauth x11-apps imagemagick
