@@ -12,7 +12,8 @@ SceneRenderer chooseSceneRenderer(OsPlatform platform, const QProcessEnvironment
         return SceneRenderer::Platform;
     // A render node is what a GPU driver gives; without one OpenGL is
     // emulated on the CPU.
-    const QStringList renderNodes = QDir(gpuDeviceDir).entryList({QStringLiteral("renderD*")}, QDir::Files | QDir::System);
+    const QStringList renderNodes =
+        QDir(gpuDeviceDir).entryList({QStringLiteral("renderD*")}, QDir::Files | QDir::System);
     return renderNodes.isEmpty() ? SceneRenderer::Software : SceneRenderer::Platform;
 }
 

@@ -33,7 +33,8 @@ QImage loadPicture(const QUrl &url)
 }
 } // namespace
 
-MaskedImage::MaskedImage(QQuickItem *parent) : QQuickPaintedItem(parent)
+MaskedImage::MaskedImage(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -11,8 +11,7 @@
 
 namespace qx {
 
-class MaskedImage : public QQuickPaintedItem
-{
+class MaskedImage : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // qrc:/ or file: pictures; anything else draws nothing.

@@ -8,8 +8,7 @@
 using qx::OsPlatform;
 using qx::SceneRenderer;
 
-class TestSceneRenderer : public QObject
-{
+class TestSceneRenderer : public QObject {
     Q_OBJECT
 private slots:
     void choice_data()
@@ -20,10 +19,10 @@ private slots:
         QTest::addColumn<SceneRenderer>("expected");
         QTest::newRow("linux without a GPU") << OsPlatform::Linux << QString() << false << SceneRenderer::Software;
         QTest::newRow("linux with a GPU") << OsPlatform::Linux << QString() << true << SceneRenderer::Platform;
-        QTest::newRow("user's backend wins") << OsPlatform::Linux << "QT_QUICK_BACKEND" << false
-                                             << SceneRenderer::Platform;
-        QTest::newRow("user's RHI backend wins") << OsPlatform::Linux << "QSG_RHI_BACKEND" << false
-                                                 << SceneRenderer::Platform;
+        QTest::newRow("user's backend wins")
+            << OsPlatform::Linux << "QT_QUICK_BACKEND" << false << SceneRenderer::Platform;
+        QTest::newRow("user's RHI backend wins")
+            << OsPlatform::Linux << "QSG_RHI_BACKEND" << false << SceneRenderer::Platform;
         QTest::newRow("windows") << OsPlatform::Windows << QString() << false << SceneRenderer::Platform;
         QTest::newRow("android") << OsPlatform::Android << QString() << false << SceneRenderer::Platform;
     }

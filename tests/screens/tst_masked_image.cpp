@@ -8,8 +8,7 @@
 
 using qx::MaskedImage;
 
-class TestMaskedImage : public QObject
-{
+class TestMaskedImage : public QObject {
     Q_OBJECT
 private slots:
     void placement_data()
@@ -19,10 +18,10 @@ private slots:
         QTest::addColumn<QSizeF>("pictureSize");
         QTest::addColumn<QRectF>("expected");
         // Unset size: covers the item, cropped evenly on the long side.
-        QTest::newRow("wide picture covers a square") << QSizeF(50, 50) << QSizeF(250, 188) << QSizeF()
-                                                      << QRectF(-8.2447, 0, 66.4894, 50);
-        QTest::newRow("tall picture covers a wide item") << QSizeF(150, 88) << QSizeF(100, 200) << QSizeF()
-                                                         << QRectF(0, -106, 150, 300);
+        QTest::newRow("wide picture covers a square")
+            << QSizeF(50, 50) << QSizeF(250, 188) << QSizeF() << QRectF(-8.2447, 0, 66.4894, 50);
+        QTest::newRow("tall picture covers a wide item")
+            << QSizeF(150, 88) << QSizeF(100, 200) << QSizeF() << QRectF(0, -106, 150, 300);
         // A set size is centred and may overflow (the outline cuts it).
         QTest::newRow("set size, centred") << QSizeF(50, 50) << QSizeF(250, 188) << QSizeF(250 / 2.8, 188 / 2.8)
                                            << QRectF(-19.6429, -8.5714, 89.2857, 67.1429);
