@@ -17,10 +17,9 @@ if [ "$#" -gt 0 ]; then
 else
   mapfile -t TARGETS < <(cd tests/fuzz/corpus && ls)
 fi
-# One at a time: the build machines are shared.
-for t in "${TARGETS[@]}"; do
-  cmake --build "$BUILD_DIR" --target "$t" --parallel 1
-done
+# One job at a time unless told otherwise (FUZZ_PARALLEL): the build
+# machines are shared.
+cmake --build "$BUILD_DIR" --parallel "${FUZZ_PARALLEL:-1}" --target "${TARGETS[@]}"
 
 # The logger and the settings write under these; keep them out of the user's.
 SANDBOX=$(mktemp -d /tmp/quarnix-fuzz.XXXXXX)
