@@ -16,16 +16,12 @@
 #include "bench_client.h"
 #include "bench_setup.h"
 #include "process_cpu.h"
-#include "startup.h"
 #include "stats.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMap>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QThread>
 
 #include <cstdio>
@@ -37,17 +33,6 @@ struct Sample {
     double cpuPercent = 0;
     double peakRssMiB = 0;
 };
-
-int runReference(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    // Drawn the way the client is drawn on this machine, so that the two
-    // compare like for like.
-    qx::startup::chooseRenderer();
-    QQmlApplicationEngine engine(QUrl(QStringLiteral("qrc:/bench/reference.qml")));
-    return engine.rootObjects().isEmpty() ? 1 : app.exec();
-}
 
 // Starts this program with `arguments`, lets it settle, measures its CPU
 // over `seconds`, ends it.
@@ -84,7 +69,7 @@ int main(int argc, char **argv)
         return bench::runClient(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--reference") == 0)
-            return runReference(argc, argv);
+            return bench::runReference(argc, argv, "qrc:/bench/reference.qml", false);
 
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;

@@ -5,8 +5,12 @@
 #include "client.h"
 #include "fake_vpn_platform.h"
 #include "model/flavours.h"
+#include "startup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -52,6 +56,19 @@ int runClient(int argc, char **argv)
         });
     };
     return qx::runClient(argc, argv, options);
+}
+
+int runReference(int argc, char **argv, const char *qml, bool announceFrame)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    qx::startup::chooseRenderer();
+    QQmlApplicationEngine engine(QUrl(QString::fromLatin1(qml)));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    if (announceFrame)
+        reportFirstFrame(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()), "home-frame");
+    return app.exec();
 }
 
 } // namespace bench

@@ -13,4 +13,10 @@ namespace bench {
 // True when these arguments ask for the client.
 bool isClientRun(int argc, char **argv);
 int runClient(int argc, char **argv);
+
+// A reference window to measure the client against: `qml` (a qrc URL) in
+// the Material style, drawn the way the client is drawn on this machine.
+// With `announceFrame` it prints "home-frame" at its first frame, as the
+// client does.
+int runReference(int argc, char **argv, const char *qml, bool announceFrame);
 } // namespace bench

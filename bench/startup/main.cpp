@@ -12,20 +12,14 @@
 //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb bench_startup
 #include "bench_client.h"
 #include "bench_setup.h"
-#include "frame_report.h"
 #include "process_cpu.h"
-#include "startup.h"
 #include "stats.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QMap>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QThread>
 
 #include <cstdio>
@@ -38,20 +32,6 @@ struct Sample {
     double firstFrameMs = 0;
     double peakRssMiB = 0;
 };
-
-int runReference(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    // Drawn the way the client is drawn on this machine, so that the two
-    // compare like for like.
-    qx::startup::chooseRenderer();
-    QQmlApplicationEngine engine(QUrl(QStringLiteral("qrc:/bench/reference_list.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    bench::reportFirstFrame(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()), "home-frame");
-    return app.exec();
-}
 
 // Starts this program with `arguments` and waits for its "home-frame" line.
 std::optional<Sample> measure(const QStringList &arguments, const QProcessEnvironment &env)
@@ -88,7 +68,7 @@ int main(int argc, char **argv)
         return bench::runClient(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--reference") == 0)
-            return runReference(argc, argv);
+            return bench::runReference(argc, argv, "qrc:/bench/reference_list.qml", true);
 
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
