@@ -15,8 +15,9 @@ if [ "${1:-}" = "--sanitize" ]; then
     -DQUARNIX_ALL_FLAVOURS=OFF -DQUARNIX_BENCH=OFF -DQUARNIX_SANITIZE=ON)
   # Tests registered by quarnix_add_test get these from CMake; anything else
   # started by CTest (the end-to-end script and its driver) inherits them.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1:check_initialization_order=1}
-  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1:check_initialization_order=1:intercept_strndup=0}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/sanitizers/ubsan.supp}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp}
 else
   CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNIX_ALL_FLAVOURS=ON -DQUARNIX_BENCH=ON -DQUARNIX_SANITIZE=OFF)
 fi

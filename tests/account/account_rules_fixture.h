@@ -10,6 +10,7 @@
 #include "l10n/localizations.h"
 #include "model/account_actions.h"
 #include "model/engagement.h"
+#include "model/http_client.h"
 #include "model/iso_time.h"
 #include "platform/analytics.h"
 #include "platform/review_prompt.h"
@@ -23,6 +24,10 @@
 #include <memory>
 
 namespace qx::test {
+
+// How long a case's fire-and-forget reports may take to end (they go to a
+// closed port and fail at once).
+constexpr int kReportsDoneMs = 5000;
 
 // A port on which nothing listens: requests fail at once, never leave the host.
 inline quint16 closedPort()
@@ -84,6 +89,9 @@ struct AccountRulesFixture {
     }
     void tearDown()
     {
+        // Usage reports are sent and forgotten; the next case (or the end of
+        // the process) must not find one of this case's still under way.
+        QTRY_COMPARE_WITH_TIMEOUT(HttpClient::inFlight(), 0, kReportsDoneMs);
         setUrlLauncher(nullptr);
         setShareSheet(nullptr);
         setReviewPrompt(nullptr);

@@ -161,7 +161,9 @@ private slots:
         qInfo("%s: %.1f MiB sent; service peak RSS %.1f MB (%.1f MB at the start)", QTest::currentDataTag(),
               double(sent) / kMiB, peak / 1e6, before / 1e6);
         QVERIFY(peak > 0);
+#ifndef QUARNIX_SANITIZED // AddressSanitizer keeps freed memory in quarantine
         QVERIFY2(peak < kRssBound, qPrintable(QStringLiteral("peak RSS %1 bytes").arg(peak)));
+#endif
         QVERIFY2(answer.startsWith("HTTP/1.1 4"), answer.left(200).constData());
 
         // The service goes on serving.
