@@ -40,11 +40,14 @@ class GatedRunner final : public QObject, public qx::CommandRunner {
     Q_OBJECT
 public:
     QStringList commands;
+    int held = 0; // commands waiting for a release
     std::function<qx::CommandResult(const QString &)> answer = [](const QString &) { return result(); };
     QCoro::Task<qx::CommandResult> run(QString, QStringList arguments) override
     {
         commands << arguments.value(1);
+        ++held;
         co_await qCoro(this, &GatedRunner::released);
+        --held;
         co_return answer(arguments.value(1));
     }
 Q_SIGNALS:
@@ -400,7 +403,9 @@ private slots:
         qx::seams::setCommandRunner(&gated);
         m_plugin->setWaits(1ms, 200ms); // long enough to see the flag cleared between queries
         QStringList answers{"Connecting", "Connected"};
-        gated.answer = [&](const QString &) { return result(answers.takeFirst().toUtf8()); };
+        gated.answer = [&](const QString &) {
+            return result(answers.isEmpty() ? QByteArray("Disconnected") : answers.takeFirst().toUtf8());
+        };
         QList<ZephyxVpnState> events;
         {
             QVERIFY(!m_connectivity->handler);
@@ -426,7 +431,12 @@ private slots:
         QVERIFY(!m_plugin->muted());
         QVERIFY(!m_connectivity->handler);
         answers = QStringList{"Disconnected"};
-        emit gated.released();
+        // Nothing may stay suspended on the runner once it is gone.
+        for (int round = 0; round < 50 && gated.held > 0; ++round) {
+            emit gated.released();
+            QTest::qWait(10);
+        }
+        QCOMPARE(gated.held, 0);
         qx::seams::setCommandRunner(&m_runner);
     }
 };
