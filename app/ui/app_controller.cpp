@@ -134,8 +134,6 @@ QCoro::Task<> AppController::startData()
 
 void AppController::onModelNotified()
 {
-    // Every build of the root content prepares an interstitial where ads show.
-    Interstitials::instance().prepareForRoot(*m_model);
     ++m_generation;
     Q_EMIT generationChanged();
 }
@@ -202,6 +200,7 @@ void AppController::rootContentBuilt()
             Q_EMIT homeShown();
         });
     }
+    // Every build of the root content prepares an interstitial where ads show.
     Interstitials::instance().prepareForRoot(*m_model);
     // The tunnel event reactions listen once per process, not once per build.
     m_reactions->attach();
