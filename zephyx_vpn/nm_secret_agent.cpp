@@ -1,6 +1,7 @@
 #include "nm_secret_agent.h"
 
 #include "logger/logger.h"
+#include "platform/task_group.h"
 
 #include <QCoreApplication>
 #include <QCoroDBusPendingCall>
@@ -89,7 +90,7 @@ QCoro::Task<bool> NmSecretAgent::ensureRegistered()
             new QDBusServiceWatcher(QLatin1String(kNmService), bus, QDBusServiceWatcher::WatchForRegistration, this);
         connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
             m_registered = false;
-            ensureRegistered();
+            qx::detach(QStringLiteral("secret agent registration"), ensureRegistered());
         });
     }
     co_return co_await registerWithManager();

@@ -1,6 +1,7 @@
 #include "state_poller.h"
 
 #include "logger/logger.h"
+#include "platform/task_group.h"
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -34,7 +35,7 @@ void StatePoller::request()
             m_wait.start(0);
         return;
     }
-    chain();
+    qx::detach(QStringLiteral("state poll"), chain());
 }
 
 void StatePoller::stop()

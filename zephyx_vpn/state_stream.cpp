@@ -19,8 +19,7 @@ StateStream::Subscription &StateStream::Subscription::operator=(Subscription &&o
 
 void StateStream::Subscription::cancel()
 {
-    if (m_stream) {
-        StateStream *s = m_stream;
+    if (StateStream *s = m_stream.data()) {
         m_stream = nullptr;
         s->remove(m_id);
     }

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -35,7 +36,8 @@ public:
 
 // A broadcast stream of tunnel states. Each listen() returns a handle; the
 // listener stays subscribed while the handle lives. The owner learns when the
-// first listener arrives and when the last one leaves.
+// first listener arrives and when the last one leaves. A handle may outlive
+// its stream; it then holds nothing.
 class StateStream : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +52,7 @@ public:
 
     private:
         friend class StateStream;
-        StateStream *m_stream = nullptr;
+        QPointer<StateStream> m_stream;
         quint64 m_id = 0;
     };
 

@@ -5,7 +5,7 @@
 
 #include "app_controller.h"
 #include "model/data_model.h"
-#include "model/task_group.h"
+#include "platform/task_group.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -9,8 +9,8 @@
 #include "logger/logger.h"
 #include "platform/identity_google.h"
 #include "platform/seams.h"
+#include "platform/task_group.h"
 #include "service_error_text.h"
-#include "task_group.h"
 #include "tunnel_reactions.h"
 #include "usage_reports.h"
 

@@ -5,7 +5,7 @@
 #include "auth_sheet.h"
 #include "data_model.h"
 #include "engagement.h"
-#include "task_group.h"
+#include "platform/task_group.h"
 
 namespace qx {
 

@@ -8,8 +8,8 @@
 #include "l10n/localizations.h"
 #include "logger/logger.h"
 #include "pin_countdown.h"
+#include "platform/task_group.h"
 #include "service_error_text.h"
-#include "task_group.h"
 #include "usage_reports.h"
 
 namespace qx {
@@ -165,7 +165,7 @@ QCoro::Task<> DeleteAccountDialog::confirmTask()
         model->do_logout();
         startGoogleSignOut();
         close();
-        refreshUserRecord(model);
+        detach(QStringLiteral("refresh user record"), refreshUserRecord(model));
         co_return;
     }
     if (r) {

@@ -6,7 +6,7 @@
 #include "display_helpers.h"
 #include "logger/logger.h"
 #include "platform/seams.h"
-#include "task_group.h"
+#include "platform/task_group.h"
 
 namespace qx {
 

@@ -7,7 +7,7 @@
 #include "l10n/localizations.h"
 #include "pin_countdown.h"
 #include "platform/seams.h"
-#include "task_group.h"
+#include "platform/task_group.h"
 
 namespace qx {
 

@@ -9,6 +9,7 @@
 #include "logger/logger.h"
 #include "logger/redaction.h"
 #include "pin_countdown.h"
+#include "platform/task_group.h"
 #include "service_error_text.h"
 #include "usage_reports.h"
 #include "zephyx_vpn.h"
@@ -172,7 +173,7 @@ QCoro::Task<> AuthSheet::finishSignIn(QJsonObject answer, int pauseMs)
         logger().warning(QVariantList{QStringLiteral("sign-in answer is not a user record, stored record kept"),
                                       QStringList(answer.keys()).join(QLatin1Char(','))});
     m_model->setUserJWT(tokens);
-    refreshAfterSignIn(m_model);
+    detach(QStringLiteral("refresh after sign-in"), refreshAfterSignIn(m_model));
     co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
     authInputs().password.clear();
     if (!self)

@@ -10,7 +10,7 @@
 #include "platform/analytics.h"
 #include "platform/json_number.h"
 #include "platform/seams.h"
-#include "task_group.h"
+#include "platform/task_group.h"
 #include "tunnel_reactions.h"
 #include "usage_reports.h"
 

@@ -10,8 +10,8 @@
 #include "logger/logger.h"
 #include "logger/redaction.h"
 #include "platform/identity_apple.h"
+#include "platform/task_group.h"
 #include "service_error_text.h"
-#include "task_group.h"
 #include "usage_reports.h"
 
 #include <QCoroTimer>

@@ -6,7 +6,7 @@
 #include "iso_time.h"
 #include "logger/logger.h"
 #include "platform/seams.h"
-#include "task_group.h"
+#include "platform/task_group.h"
 #include "zephyx_vpn.h"
 
 #include <QPointer>

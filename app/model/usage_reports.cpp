@@ -4,7 +4,7 @@
 #include "data_model.h"
 #include "logger/logger.h"
 #include "platform/analytics.h"
-#include "task_group.h"
+#include "platform/task_group.h"
 
 namespace qx {
 

@@ -2,6 +2,7 @@
 
 #include "json_number.h"
 #include "seams.h"
+#include "task_group.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -48,7 +49,7 @@ EchoTransport::SendResult PingCommandTransport::send(Ipv4 address, quint16 seque
     if (m_running >= kMaxRunning)
         return {SendStatus::Busy};
     ++m_running;
-    run(address, sequence); // runs on by itself; reports through signals
+    detach(QStringLiteral("ping"), run(address, sequence)); // reports through signals
     return {SendStatus::Sent};
 }
 

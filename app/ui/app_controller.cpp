@@ -7,12 +7,12 @@
 #include "model/app_globals.h"
 #include "model/display_helpers.h"
 #include "model/flavours.h"
-#include "model/task_group.h"
 #include "model/tunnel_reactions.h"
 #include "platform/firebase.h"
 #include "platform/network_type.h"
 #include "platform/preference_store.h"
 #include "platform/seams.h"
+#include "platform/task_group.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -9,7 +9,7 @@
 #include "model/app_globals.h"
 #include "model/data_model.h"
 #include "model/engagement.h"
-#include "model/task_group.h"
+#include "platform/task_group.h"
 #include "platform/url_launcher.h"
 
 #include <QCoreApplication>

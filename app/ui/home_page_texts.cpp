@@ -7,7 +7,7 @@
 #include "model/account_controller.h"
 #include "model/data_model.h"
 #include "model/display_helpers.h"
-#include "model/task_group.h"
+#include "platform/task_group.h"
 
 namespace qx {
 

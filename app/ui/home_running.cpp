@@ -6,7 +6,7 @@
 #include "home_card_rules.h"
 
 #include "model/data_model.h"
-#include "model/task_group.h"
+#include "platform/task_group.h"
 
 namespace qx {
 

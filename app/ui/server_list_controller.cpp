@@ -8,7 +8,7 @@
 #include "model/app_globals.h"
 #include "model/data_model.h"
 #include "model/display_helpers.h"
-#include "model/task_group.h"
+#include "platform/task_group.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

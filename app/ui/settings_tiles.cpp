@@ -5,9 +5,9 @@
 #include "model/data_model.h"
 #include "model/display_helpers.h"
 #include "model/engagement.h"
-#include "model/task_group.h"
 #include "platform/os_platform.h"
 #include "platform/seams.h"
+#include "platform/task_group.h"
 #include "platform/url_launcher.h"
 
 #include <QJsonArray>

@@ -6,10 +6,10 @@
 #include "model/display_helpers.h"
 #include "model/http_tls.h"
 #include "model/startup_info.h"
-#include "model/task_group.h"
 #include "platform/firebase.h"
 #include "platform/scene_renderer.h"
 #include "platform/seams.h"
+#include "platform/task_group.h"
 #include "zephyx_vpn.h"
 
 #include <QCoreApplication>

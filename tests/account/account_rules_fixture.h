@@ -14,6 +14,7 @@
 #include "model/iso_time.h"
 #include "platform/analytics.h"
 #include "platform/review_prompt.h"
+#include "platform/task_group.h"
 #include "platform/url_launcher.h"
 
 #include <QHostAddress>
@@ -92,6 +93,7 @@ struct AccountRulesFixture {
         // Usage reports are sent and forgotten; the next case (or the end of
         // the process) must not find one of this case's still under way.
         QTRY_COMPARE_WITH_TIMEOUT(HttpClient::inFlight(), 0, kReportsDoneMs);
+        QTRY_COMPARE_WITH_TIMEOUT(detachedRunning(), 0, kReportsDoneMs);
         setUrlLauncher(nullptr);
         setShareSheet(nullptr);
         setReviewPrompt(nullptr);

@@ -15,6 +15,7 @@
 #include "platform/preference_store.h"
 #include "platform/seams.h"
 #include "platform/share_sheet.h"
+#include "platform/task_group.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -26,8 +27,9 @@ using namespace qx;
 using namespace qx::test;
 
 namespace {
+constexpr int kTasksDoneMs = 10000;
 constexpr auto kPassword = "Secret-pass-1";
-}
+} // namespace
 
 class AccountServiceTest : public QObject {
     Q_OBJECT
@@ -113,6 +115,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // What a case started in the background (reports, the node list's
+        // probe window) ends before the next case or the process does.
+        QTRY_COMPARE_WITH_TIMEOUT(detachedRunning(), 0, kTasksDoneMs);
         dialogs.reset();
         model.reset();
         store.reset();

@@ -14,6 +14,7 @@
 #include "platform/analytics.h"
 #include "platform/preference_store.h"
 #include "platform/seams.h"
+#include "platform/task_group.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@ using namespace qx::test;
 Q_DECLARE_METATYPE(qx::OsPlatform)
 
 namespace {
+constexpr int kTasksDoneMs = 10000;
 const QString kDevice = QStringLiteral("dev-identity-7");
 const QString kAlice = QStringLiteral("alice@example.com");
 const QString kCancelText = QStringLiteral("Tip : SIGN IN CANCEL");
@@ -128,6 +130,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // What a case started in the background (reports, the node list's
+        // probe window) ends before the next case or the process does.
+        QTRY_COMPARE_WITH_TIMEOUT(detachedRunning(), 0, kTasksDoneMs);
         layers.reset();
         dialogs.reset();
         model.reset();

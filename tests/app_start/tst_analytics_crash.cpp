@@ -4,9 +4,9 @@
 
 #include "app_controller.h"
 #include "model/app_globals.h"
-#include "model/task_group.h"
 #include "platform/firebase.h"
 #include "platform/seams.h"
+#include "platform/task_group.h"
 #include "startup.h"
 
 #include <QCoroTimer>
@@ -71,8 +71,10 @@ private Q_SLOTS:
     {
         seams::setPlatform(OsPlatform::Linux);
         startup::installCrashHooks(); // none on the desktop
+        const int running = detachedRunning();
         detach(QStringLiteral("desktop task"), failLater(QStringLiteral("lost")));
-        QTest::qWait(50);
+        QCOMPARE(detachedRunning(), running + 1);
+        QTRY_COMPARE(detachedRunning(), running); // a failed task has ended too
         QVERIFY(FirebaseLayer::instance().crashReports().isEmpty());
 
         seams::setPlatform(OsPlatform::Ios);

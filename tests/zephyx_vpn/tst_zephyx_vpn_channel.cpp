@@ -351,6 +351,19 @@ private slots:
         QVERIFY(!m_native->listening());
     }
 
+    // A listener's owner may be torn down after the platform it listened to.
+    void handleOutlivesItsStream()
+    {
+        StateStream::Subscription handle;
+        {
+            StateStream stream;
+            handle = stream.listen([](ZephyxVpnState) {});
+            QVERIFY(handle.active());
+        }
+        QVERIFY(!handle.active());
+        handle.cancel();
+    }
+
     void facadeForwardsUnchanged()
     {
         auto recording = std::make_unique<RecordingPlatform>();

@@ -3,9 +3,13 @@
 #include "logger/logger.h"
 #include "platform/crash_reporter.h"
 
+#include <QScopeGuard>
+
 namespace qx {
 
 namespace {
+int g_running = 0;
+
 // Nobody waits for the task, so its failure ends here: logged, and where
 // crash reporting runs, recorded as fatal with the stack it surfaced on.
 void uncaught(const QString &label, const QString &what)
@@ -17,6 +21,8 @@ void uncaught(const QString &label, const QString &what)
 
 QCoro::Task<> runDetached(QString label, QCoro::Task<> task)
 {
+    ++g_running;
+    const auto ended = qScopeGuard([] { --g_running; });
     try {
         co_await std::move(task);
     } catch (const std::exception &e) {
@@ -28,5 +34,7 @@ QCoro::Task<> runDetached(QString label, QCoro::Task<> task)
 } // namespace
 
 void detach(QString label, QCoro::Task<> task) { runDetached(std::move(label), std::move(task)); }
+
+int detachedRunning() { return g_running; }
 
 } // namespace qx

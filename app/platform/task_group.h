@@ -34,6 +34,9 @@ template <typename... Tasks> QCoro::Task<> awaitAll(Tasks... tasks)
 // recorded as fatal with a stack trace; nothing else happens.
 void detach(QString label, QCoro::Task<> task);
 
+// How many detached tasks have not ended yet.
+int detachedRunning();
+
 template <typename T> void detach(QString label, QCoro::Task<T> task)
 {
     detach(std::move(label), [](QCoro::Task<T> inner) -> QCoro::Task<> { co_await std::move(inner); }(std::move(task)));
