@@ -12,10 +12,15 @@ Item {
     // What the window's bottom bar covers: the notice and message bars float above it.
     property real bottomClearance: 0
 
-    Component { id: alertComponent; AlertBox {} }
-    Component { id: inputComponent; TextInputDialog {} }
-    Component { id: sheetComponent; AuthSheet {} }
-    Component { id: deleteComponent; DeleteAccountDialog {} }
+    // Each dialog's type is loaded at its first request, not with the window:
+    // most starts open none of them.
+    property var components: ({})
+    function open(file: string, properties: var) {
+        if (!components[file])
+            components[file] = Qt.createComponent(file)
+        const d = components[file].createObject(layer, properties)
+        d.open()
+    }
 
     NoticeBar { id: notice; parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
     MessageBar { id: messageBar; parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
@@ -24,26 +29,22 @@ Item {
     Connections {
         target: DialogHost
         function onAlertRequested(id, title, message, okLabel, cancelLabel, buttonColor) {
-            const d = alertComponent.createObject(layer, {
+            layer.open("AlertBox.qml", {
                 requestId: id, title: title, message: message,
-                okLabel: okLabel, cancelLabel: cancelLabel, buttonColor: buttonColor }) as AlertBox
-            d.open()
+                okLabel: okLabel, cancelLabel: cancelLabel, buttonColor: buttonColor })
         }
         function onTextInputRequested(id, title, message, hint, invalidText, okLabel, cancelLabel, buttonColor) {
-            const d = inputComponent.createObject(layer, {
+            layer.open("TextInputDialog.qml", {
                 requestId: id, title: title, message: message, hint: hint, invalidText: invalidText,
-                okLabel: okLabel, cancelLabel: cancelLabel, buttonColor: buttonColor }) as TextInputDialog
-            d.open()
+                okLabel: okLabel, cancelLabel: cancelLabel, buttonColor: buttonColor })
         }
         function onNoticeRequested(text) { notice.show(text) }
         function onMessageBarRequested(text) { messageBar.show(text) }
         function onAuthSheetRequested(sheet) {
-            const d = sheetComponent.createObject(layer, { sheet: sheet }) as AuthSheet
-            d.open()
+            layer.open("AuthSheet.qml", { sheet: sheet })
         }
         function onDeleteDialogRequested(dialog) {
-            const d = deleteComponent.createObject(layer, { dialog: dialog }) as DeleteAccountDialog
-            d.open()
+            layer.open("DeleteAccountDialog.qml", { dialog: dialog })
         }
     }
 }
