@@ -16,10 +16,14 @@ void reportFirstFrame(QQuickWindow *window, const char *line)
         [window, line, reported] {
             if (reported->exchange(true))
                 return;
+            // The frame is on screen now, whichever thread swapped it.
+            std::printf("%s\n", line);
+            std::fflush(stdout);
+            // Whatever the program queued until the frame runs before this.
             QMetaObject::invokeMethod(
                 window,
                 [line] {
-                    std::printf("%s\n", line);
+                    std::printf("%s idle\n", line);
                     std::fflush(stdout);
                 },
                 Qt::QueuedConnection);

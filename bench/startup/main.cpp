@@ -1,6 +1,7 @@
 // Start-up of the client against a reference window: the time from starting
-// the process to the first frame of the home skin, and the peak resident
-// memory one second later. The client (each skin, signed in as a free user
+// the process to the first frame of the home skin on screen, the time until
+// the client answers input again (the work it queued up to that frame is
+// done), and the peak resident memory one second later. The client (each skin, signed in as a free user
 // with the service's nodes stored) and the reference, a bare Material window
 // with a list of 1000 rows, run alternately as child processes; the medians
 // and the ratios are printed.
@@ -29,11 +30,13 @@ constexpr int kFrameLimitMs = 30000;
 constexpr int kAfterFrameMs = 1000;
 
 struct Sample {
-    double firstFrameMs = 0;
+    double firstFrameMs = 0; // the home's first frame is on screen
+    double idleMs = 0;       // the client answers input again
     double peakRssMiB = 0;
 };
 
-// Starts this program with `arguments` and waits for its "home-frame" line.
+// Starts this program with `arguments` and waits for its "home-frame" and
+// "home-frame idle" lines.
 std::optional<Sample> measure(const QStringList &arguments, const QProcessEnvironment &env)
 {
     QProcess process;
@@ -46,16 +49,20 @@ std::optional<Sample> measure(const QStringList &arguments, const QProcessEnviro
     QByteArray out;
     while (process.waitForReadyRead(kFrameLimitMs)) {
         out += process.readAllStandardOutput();
-        if (out.contains("home-frame\n")) {
-            sample = Sample{double(clock.nsecsElapsed()) / 1e6, 0};
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        if (!sample && out.contains("home-frame\n"))
+            sample = Sample{now, 0, 0};
+        if (sample && out.contains("home-frame idle\n")) {
+            sample->idleMs = now;
             break;
         }
     }
-    if (sample) {
+    if (sample && sample->idleMs > 0) {
         QThread::msleep(kAfterFrameMs);
         sample->peakRssMiB = peakRssMiB(process.processId()).value_or(0);
     } else {
         std::fprintf(stderr, "%s showed no home frame\n", qPrintable(arguments.join(' ')));
+        sample.reset();
     }
     endChild(process);
     return sample;
@@ -91,16 +98,17 @@ int main(int argc, char **argv)
     QList<QPair<QString, QStringList>> cases{{QStringLiteral("reference"), {QStringLiteral("--reference")}}};
     for (const QString &flavour : flavours)
         cases.append({flavour, {QStringLiteral("--client"), flavour}});
-    QMap<QString, QList<double>> times, memory;
+    QMap<QString, QList<double>> times, idle, memory;
     for (int round = 1; round <= rounds; ++round) {
         for (const auto &[name, arguments] : std::as_const(cases)) {
             const auto s = measure(arguments, setup.environment());
             if (!s)
                 return 1;
             times[name] << s->firstFrameMs;
+            idle[name] << s->idleMs;
             memory[name] << s->peakRssMiB;
-            std::printf("round %d: %-12s first frame %6.0f ms, peak RSS %5.1f MiB\n", round, qPrintable(name),
-                        s->firstFrameMs, s->peakRssMiB);
+            std::printf("round %d: %-12s first frame %6.0f ms, idle %6.0f ms, peak RSS %5.1f MiB\n", round,
+                        qPrintable(name), s->firstFrameMs, s->idleMs, s->peakRssMiB);
             std::fflush(stdout);
         }
     }
@@ -110,9 +118,10 @@ int main(int argc, char **argv)
                 refRss, 1.2 * refRss + 10);
     for (const auto &[name, arguments] : std::as_const(cases)) {
         const double t = bench::median(times.value(name));
+        const double i = bench::median(idle.value(name));
         const double m = bench::median(memory.value(name));
-        std::printf("  %-12s %6.0f ms  ratio %.2f   %5.1f MiB  ratio %.2f\n", qPrintable(name), t,
-                    refTime > 0 ? t / refTime : 0.0, m, refRss > 0 ? m / refRss : 0.0);
+        std::printf("  %-12s %6.0f ms  ratio %.2f   idle %6.0f ms   %5.1f MiB  ratio %.2f\n", qPrintable(name), t,
+                    refTime > 0 ? t / refTime : 0.0, i, m, refRss > 0 ? m / refRss : 0.0);
     }
     return 0;
 }
