@@ -8,10 +8,10 @@ scripts/install-deps.sh
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   BUILD_DIR=${BUILD_DIR:-build-sanitize}
-  # Light optimisation and line tables only: enough for readable reports at a
+  # No optimisation and line tables only: enough for readable reports at a
   # fraction of the compile time. One flavour and no benchmarks; the plain
   # build covers those.
-  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1"
     -DQUARNIX_ALL_FLAVOURS=OFF -DQUARNIX_BENCH=OFF -DQUARNIX_SANITIZE=ON)
   # Tests registered by quarnix_add_test get these from CMake; anything else
   # started by CTest (the end-to-end script and its driver) inherits them.
