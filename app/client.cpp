@@ -57,8 +57,11 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
 
     // 2. Reachability probe of the service host, not awaited; it goes out
     // once the home skin is on screen, so that its TLS set-up does not hold
-    // up the first frame.
-    qx::prefetchSystemCas(qx::seams::buildSettings().serviceCaFile());
+    // up the first frame. The system's CAs are read on the side from when the
+    // home is built: earlier, loading the TLS libraries would contend with
+    // the window's own loading.
+    QObject::connect(qx::AppController::instance(), &qx::AppController::homeReady, &app,
+                     [] { qx::prefetchSystemCas(qx::seams::buildSettings().serviceCaFile()); });
     QObject::connect(qx::AppController::instance(), &qx::AppController::homeShown, &app,
                      [] { qx::startup::probeServiceHost(); });
 

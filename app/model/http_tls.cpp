@@ -1,7 +1,6 @@
 #include "http_tls.h"
 
 #include "logger/logger.h"
-#include "platform/thread_priority.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -37,12 +36,7 @@ void prefetchSystemCas(const QString &caFile)
 {
     if (caFile.isEmpty() || g_systemCas.valid())
         return;
-    // Read while the window is made, on the side: the first request needs
-    // them only after the first frame.
-    g_systemCas = std::async(std::launch::async, [] {
-        lowerCurrentThreadPriority();
-        return QSslConfiguration::systemCaCertificates();
-    });
+    g_systemCas = std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); });
 }
 
 QSslConfiguration serviceSslConfiguration(const QString &caFile, QString *trustKey)
