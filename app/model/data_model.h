@@ -90,6 +90,8 @@ public:
     void setIPInfo(const QJsonObject &v);
 
     QJsonArray nodeList() const;
+    // Whether nodeList() has any node, without parsing a long list for it.
+    bool hasNodes() const;
     void setNodeList(const QJsonArray &v);
     QJsonObject selectedItem() const;
     void setSelectedItem(const QJsonObject &v);
@@ -208,6 +210,12 @@ private:
         QJsonValue value;
     };
     mutable QHash<QString, Parsed> m_parsed;
+    struct NodesKnown {
+        quint64 revision = 0;
+        bool known = false;
+        bool any = false;
+    };
+    mutable NodesKnown m_nodesKnown;
     Analytics *m_analytics;
     QDateTime m_userInfoCheckTime;
     QString m_caCertificate;

@@ -39,6 +39,7 @@ QString PreferenceStore::string(const QString &key) const
 void PreferenceStore::setValue(const QString &key, const QJsonValue &value)
 {
     m_values.insert(key, value);
+    m_changedAt.insert(key, ++m_changes);
     scheduleSave();
 }
 
@@ -46,6 +47,7 @@ void PreferenceStore::remove(const QString &key)
 {
     if (m_values.contains(key)) {
         m_values.remove(key);
+        m_changedAt.insert(key, ++m_changes);
         scheduleSave();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -33,6 +34,9 @@ public:
     void setValue(const QString &key, const QJsonValue &value);
     void remove(const QString &key);
     const QJsonObject &values() const { return m_values; }
+    // Changes with every change of `key`'s value: what was worked out from
+    // the value at one revision holds while it stays the same.
+    quint64 revision(const QString &key) const { return m_changedAt.value(key); }
 
     QString filePath() const { return m_filePath; }
     // Writes pending changes now. Returns false when the file could not be written.
@@ -55,6 +59,8 @@ private:
     QTimer m_saveTimer;
     bool m_dirty = false;
     bool m_unreadable = false;
+    quint64 m_changes = 0;
+    QHash<QString, quint64> m_changedAt;
 };
 
 } // namespace qx

@@ -130,7 +130,7 @@ ExampleBody ExampleController::body() const
 
     b.buttonIcon = buttonIcon(*m);
     b.serverIcon = serverIcon();
-    if (m->nodeList().isEmpty()) {
+    if (!m->hasNodes()) {
         b.serverText = l10n::text("vpn_preparing") + QStringLiteral(" ... ");
     } else {
         const QJsonObject country = m->selectedItem().value(QLatin1String("country")).toObject();

@@ -21,7 +21,7 @@ ConnectionStatus HomeController::connection() const
     const auto state = m->zephyxVpnState();
     const QString mask = m->selectedIPMask();
     ConnectionStatus s;
-    s.line1 = m->nodeList().isEmpty() ? localized("vpn_preparing") : mask;
+    s.line1 = !m->hasNodes() ? localized("vpn_preparing") : mask;
     s.line2 = mask == QLatin1String(kNoSelectionMask) ? localized("ban_mainland_ip") : m->selectedLocation();
     s.state = Tunnel::of(state);
     s.on = m->isVpnOn();

@@ -172,7 +172,7 @@ QString KavrinController::referLink() const
 QString KavrinController::serverText() const
 {
     auto *m = model();
-    if (!m || m->nodeList().isEmpty())
+    if (!m || !m->hasNodes())
         return l10n::text("vpn_preparing") + QStringLiteral(" ... ");
     const QString country = textOf(m->selectedItem().value(QLatin1String("country")).toObject(), "name");
     return QLatin1Char(' ') + (country.isEmpty() ? l10n::text("tap_to_switch") : country) + QLatin1Char(' ')

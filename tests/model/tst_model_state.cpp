@@ -103,6 +103,40 @@ private Q_SLOTS:
         QCOMPARE(f.model->time2rate(), f.clock.addDays(-100));
     }
 
+    // hasNodes() answers from the stored text what nodeList() answers by
+    // parsing it, and follows every later change of the list.
+    void hasNodesAgreesWithTheList_data()
+    {
+        QTest::addColumn<QJsonValue>("stored");
+        QTest::addColumn<bool>("any");
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << false;
+        QTest::newRow("empty text") << QJsonValue("") << false;
+        QTest::newRow("empty array") << QJsonValue("[]") << false;
+        QTest::newRow("empty array, spaced") << QJsonValue(" [ \n ] ") << false;
+        QTest::newRow("an object") << QJsonValue("{}") << false;
+        QTest::newRow("one node") << QJsonValue(R"([{"nasname":"10.0.0.1"}])") << true;
+        QTest::newRow("one node, spaced") << QJsonValue(" [ {\"nasname\":\"10.0.0.1\"} ]") << true;
+        QTest::newRow("an array, not its text")
+            << QJsonValue(QJsonArray{QJsonObject{{"nasname", "10.0.0.1"}}}) << false;
+    }
+    void hasNodesAgreesWithTheList()
+    {
+        QFETCH(QJsonValue, stored);
+        QFETCH(bool, any);
+        test::ModelFixture f;
+        if (!stored.isUndefined())
+            f.store->setValue(QStringLiteral("nodeList"), stored);
+        QCOMPARE(f.model->hasNodes(), any);
+        QCOMPARE(!f.model->nodeList().isEmpty(), any);
+
+        f.model->setNodeList(QJsonArray{QJsonObject{{"nasname", "10.0.0.2"}}});
+        QVERIFY(f.model->hasNodes());
+        f.model->setNodeList(QJsonArray());
+        QVERIFY(!f.model->hasNodes());
+        f.store->remove(QStringLiteral("nodeList"));
+        QVERIFY(!f.model->hasNodes());
+    }
+
     void nodeLatestKeepsSix()
     {
         test::ModelFixture f;
