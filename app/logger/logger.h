@@ -43,6 +43,10 @@ public:
     template <typename T> void warning(const T &m) { logValue(LogLevel::Warning, m); }
     template <typename T> void error(const T &m) { logValue(LogLevel::Error, m); }
 
+    // Whether messages of `level` are written: lets a caller skip building
+    // a costly message that would be dropped.
+    bool enabled(LogLevel level) const { return m_filter.shouldLog(level); }
+
     QString filePath() const { return m_filePath; }
     bool fileOpen() const { return m_fd >= 0; }
 

@@ -138,7 +138,9 @@ QCoro::Task<> NodeSelection::update_nodeList()
         co_return;
     }
     const QJsonValue results = r.data.toObject().value(QStringLiteral("results"));
-    logger().trace(QVariantList{r.path, r.statusCode, results.toArray().size(), QVariant(redactSecrets(r.data))});
+    // The redacted copy of a long answer is made only when it is written.
+    if (logger().enabled(LogLevel::Trace))
+        logger().trace(QVariantList{r.path, r.statusCode, results.toArray().size(), QVariant(redactSecrets(r.data))});
     if (!results.isArray())
         throw std::runtime_error("the node group answer has no results");
 
