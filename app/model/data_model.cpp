@@ -163,11 +163,12 @@ bool DataModel::hasNodes() const
     const quint64 revision = m_preferences->revision(QLatin1String(kNodeList));
     if (m_nodesKnown.known && m_nodesKnown.revision == revision)
         return m_nodesKnown.any;
+    // The list is stored as JSON text (anything else reads as no list): one
+    // that opens an array and does not close it at once has a node. Only the
+    // first characters count.
     const QJsonValue stored = m_preferences->value(QLatin1String(kNodeList));
     bool any = false;
     if (stored.isString()) {
-        // The list is stored as JSON text: one that opens an array and does
-        // not close it at once has a node. Only the first characters count.
         const QString text = stored.toString();
         const auto next = [&text](qsizetype from) {
             while (from < text.size() && text.at(from).isSpace())
@@ -177,8 +178,6 @@ bool DataModel::hasNodes() const
         const qsizetype open = next(0);
         const qsizetype first = open < text.size() && text.at(open) == QLatin1Char('[') ? next(open + 1) : text.size();
         any = first < text.size() && text.at(first) != QLatin1Char(']');
-    } else {
-        any = !nodeList().isEmpty();
     }
     m_nodesKnown = {revision, true, any};
     return any;

@@ -1,10 +1,10 @@
 // Start-up of the client against a reference window: the time from starting
 // the process to the first frame of the home skin on screen, the time until
 // the client answers input again (the work it queued up to that frame is
-// done), and the peak resident memory one second later. The client (each skin, signed in as a free user
-// with the service's nodes stored) and the reference, a bare Material window
-// with a list of 1000 rows, run alternately as child processes; the medians
-// and the ratios are printed.
+// done), and the peak resident memory one second later. The client (each
+// skin, signed in as a free user with the service's nodes stored) and the
+// reference, a bare Material window with a list of 1000 rows, run
+// alternately as child processes; the medians and the ratios are printed.
 //
 //   bench_startup [--rounds 7] [--nodes 1000] [--flavours quarnixvpn,fennoxvpn,pellacorvpn]
 //
