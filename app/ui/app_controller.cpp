@@ -128,6 +128,7 @@ QCoro::Task<> AppController::startData()
     m_reactions = new TunnelReactions(m_model, this);
     // The window's dialogs and the engagement layer answer from now on.
     DialogHost::instance()->install(m_model);
+    Q_EMIT modelMade();
     m_startState = StartState::Ready;
     Q_EMIT startStateChanged();
 }
@@ -141,10 +142,7 @@ void AppController::onModelNotified()
 void AppController::whenModel(QObject *context, std::function<void(DataModel *)> follow)
 {
     AppController *app = instance();
-    connect(app, &AppController::startStateChanged, context, [app, follow] {
-        if (app->model())
-            follow(app->model());
-    });
+    connect(app, &AppController::modelMade, context, [app, follow] { follow(app->model()); });
     if (app->model())
         follow(app->model());
 }

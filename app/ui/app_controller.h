@@ -91,6 +91,10 @@ public:
     static void whenModel(QObject *context, std::function<void(DataModel *)> follow);
 
 Q_SIGNALS:
+    // The model is made; the screens' controllers follow it before the
+    // screens see the start state change, so the home is built once, on
+    // what they already show.
+    void modelMade();
     void startStateChanged();
     void generationChanged();
     // The home content was built for the first time (the app is usable).
