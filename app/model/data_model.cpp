@@ -12,17 +12,7 @@ namespace qx {
 
 namespace {
 // Persisted JSON values are stored as their compact text.
-QJsonValue decode(const QJsonValue &stored)
-{
-    if (!stored.isString())
-        return QJsonValue::Undefined;
-    const QJsonDocument doc = QJsonDocument::fromJson(stored.toString().toUtf8());
-    if (doc.isObject())
-        return doc.object();
-    if (doc.isArray())
-        return doc.array();
-    return QJsonValue::Undefined;
-}
+QJsonValue decode(const QJsonValue &stored) { return PreferenceStore::decodeJsonText(stored); }
 
 QString encode(const QJsonValue &v)
 {
@@ -117,8 +107,11 @@ QJsonValue DataModel::readJson(const QString &key) const
         return decode(stored);
     const QString text = stored.toString();
     Parsed &parsed = m_parsed[key];
-    if (parsed.text != text || parsed.text.isNull())
-        parsed = {text, decode(stored)};
+    if (parsed.text != text || parsed.text.isNull()) {
+        // The start's read of the file may have parsed it already.
+        const std::optional<QJsonValue> early = m_preferences->decodedAtLoad(key);
+        parsed = {text, early ? *early : decode(stored)};
+    }
     return parsed.value;
 }
 

@@ -6,7 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+
+#include <future>
+#include <mutex>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,6 +18,118 @@
 #include <unistd.h>
 
 namespace qx {
+
+namespace {
+// What one read of the file found.
+struct FileRead {
+    bool exists = false;
+    QString readError;
+    QJsonParseError parseError{};
+    bool isObject = false;
+    QJsonObject values;
+    // The values stored as JSON text, parsed.
+    QHash<QString, QJsonValue> decoded;
+};
+
+FileRead readFile(const QString &path, bool decodeTexts)
+{
+    FileRead r;
+    QFile f(path);
+    if (!f.exists())
+        return r;
+    r.exists = true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.readError = f.errorString();
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.readError = f.errorString();
+        return r;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &r.parseError);
+    if (r.parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return r;
+    r.isObject = true;
+    r.values = doc.object();
+    if (decodeTexts) {
+        for (auto it = r.values.constBegin(); it != r.values.constEnd(); ++it) {
+            const QJsonValue v = PreferenceStore::decodeJsonText(it.value());
+            if (!v.isUndefined())
+                r.decoded.insert(it.key(), v);
+        }
+    }
+    return r;
+}
+
+// The one read ahead of the process, until a store on its path takes it.
+struct ReadAhead {
+    std::mutex lock;
+    QString path;
+    std::future<FileRead> result;
+};
+ReadAhead &readAheadSlot()
+{
+    static ReadAhead slot;
+    return slot;
+}
+
+std::optional<FileRead> takeReadAhead(const QString &path)
+{
+    ReadAhead &slot = readAheadSlot();
+    std::future<FileRead> result;
+    {
+        const std::lock_guard guard(slot.lock);
+        if (!slot.result.valid() || slot.path != path)
+            return std::nullopt;
+        result = std::move(slot.result);
+        slot.path.clear();
+    }
+    return result.get();
+}
+} // namespace
+
+void PreferenceStore::readAhead(const QString &directory)
+{
+    const QString path = directory + QLatin1Char('/') + QLatin1String(kFileName);
+    ReadAhead &slot = readAheadSlot();
+    const std::lock_guard guard(slot.lock);
+    if (slot.result.valid())
+        return;
+    slot.path = path;
+    slot.result = std::async(std::launch::async, [path] { return readFile(path, true); });
+}
+
+QJsonValue PreferenceStore::decodeJsonText(const QJsonValue &stored)
+{
+    if (!stored.isString())
+        return QJsonValue::Undefined;
+    const QString text = stored.toString();
+    // Only text that opens an object or an array can parse as one.
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        if (c != QLatin1Char('{') && c != QLatin1Char('['))
+            return QJsonValue::Undefined;
+        break;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (doc.isObject())
+        return doc.object();
+    if (doc.isArray())
+        return doc.array();
+    return QJsonValue::Undefined;
+}
+
+std::optional<QJsonValue> PreferenceStore::decodedAtLoad(const QString &key) const
+{
+    if (m_changedAt.contains(key))
+        return std::nullopt;
+    const auto it = m_decodedAtLoad.constFind(key);
+    if (it == m_decodedAtLoad.constEnd())
+        return std::nullopt;
+    return *it;
+}
 
 PreferenceStore::PreferenceStore(const QString &directory, QObject *parent)
     : QObject(parent)
@@ -70,37 +186,31 @@ void PreferenceStore::load()
     for (const QString &stale : QDir(m_directory).entryList({tmpPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
         QFile::remove(m_directory + QLatin1Char('/') + stale);
 
-    QFile f(m_filePath);
-    if (!f.exists())
-        return;
     // A read that fails says nothing about the file: it stays as it is, and
     // this run saves nothing over it.
-    QString readError = seams::injectedReadError(m_filePath);
-    QByteArray bytes;
-    if (readError.isEmpty()) {
-        if (f.open(QIODevice::ReadOnly)) {
-            bytes = f.readAll();
-            if (f.error() != QFileDevice::NoError)
-                readError = f.errorString();
-            f.close();
-        } else {
-            readError = f.errorString();
-        }
+    const QString injected = seams::injectedReadError(m_filePath);
+    std::optional<FileRead> read = takeReadAhead(m_filePath);
+    if (!injected.isEmpty()) {
+        read = FileRead{QFile::exists(m_filePath), injected, {}, false, {}, {}};
+    } else if (!read) {
+        read = readFile(m_filePath, false);
     }
-    if (!readError.isEmpty()) {
+    if (!read->exists)
+        return;
+    if (!read->readError.isEmpty()) {
         m_unreadable = true;
         logger().error(QVariantList{QStringLiteral("preferences could not be read, left untouched and not saved"),
-                                    m_filePath, readError});
+                                    m_filePath, read->readError});
         return;
     }
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-    if (err.error == QJsonParseError::NoError && doc.isObject()) {
-        m_values = doc.object();
+    if (read->isObject) {
+        m_values = std::move(read->values);
+        m_decodedAtLoad = std::move(read->decoded);
         ::chmod(QFile::encodeName(m_filePath).constData(), 0600);
         return;
     }
-    moveAside(err.error == QJsonParseError::NoError ? QStringLiteral("not an object") : err.errorString());
+    moveAside(read->parseError.error == QJsonParseError::NoError ? QStringLiteral("not an object")
+                                                                 : read->parseError.errorString());
 }
 
 // Keeps the damaged file for inspection, 0600, with only the newest few

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+
 namespace qx {
 
 // The persistent key-value store behind DataModel: one JSON object file,
@@ -28,6 +30,14 @@ public:
     explicit PreferenceStore(const QString &directory, QObject *parent = nullptr);
     ~PreferenceStore() override;
 
+    // Starts reading and parsing `directory`'s file on a thread of its own,
+    // for the next store made on that directory: the process starts it while
+    // its window loads. The store reads the file itself if none was started.
+    static void readAhead(const QString &directory);
+    // A value stored as JSON text (an object or an array), parsed; undefined
+    // for anything else.
+    static QJsonValue decodeJsonText(const QJsonValue &stored);
+
     bool contains(const QString &key) const { return m_values.contains(key); }
     QJsonValue value(const QString &key) const { return m_values.value(key); }
     QString string(const QString &key) const; // empty when absent or not a text
@@ -37,6 +47,9 @@ public:
     // Changes with every change of `key`'s value: what was worked out from
     // the value at one revision holds while it stays the same.
     quint64 revision(const QString &key) const { return m_changedAt.value(key); }
+    // decodeJsonText() of `key`'s value, when the read ahead parsed it and the
+    // value has not changed since.
+    std::optional<QJsonValue> decodedAtLoad(const QString &key) const;
 
     QString filePath() const { return m_filePath; }
     // Writes pending changes now. Returns false when the file could not be written.
@@ -61,6 +74,7 @@ private:
     bool m_unreadable = false;
     quint64 m_changes = 0;
     QHash<QString, quint64> m_changedAt;
+    QHash<QString, QJsonValue> m_decodedAtLoad;
 };
 
 } // namespace qx

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -69,18 +70,25 @@ private Q_SLOTS:
     void corruptFileIsMovedAside_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("torn JSON") << QByteArray("{\"userInfo\":\"{\\\"email\\\":");
-        QTest::newRow("not an object") << QByteArray("[1,2,3]");
-        QTest::newRow("binary") << QByteArray("\x00\xff\x10garbage", 10);
+        QTest::addColumn<bool>("readAhead");
+        for (const bool ahead : {false, true}) {
+            const char *how = ahead ? ", read ahead" : "";
+            QTest::addRow("torn JSON%s", how) << QByteArray("{\"userInfo\":\"{\\\"email\\\":") << ahead;
+            QTest::addRow("not an object%s", how) << QByteArray("[1,2,3]") << ahead;
+            QTest::addRow("binary%s", how) << QByteArray("\x00\xff\x10garbage", 10) << ahead;
+        }
     }
     void corruptFileIsMovedAside()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, readAhead);
         QTemporaryDir tmp;
         QFile f(tmp.path() + "/preferences.json");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
         f.close();
+        if (readAhead)
+            PreferenceStore::readAhead(tmp.path());
         PreferenceStore store(tmp.path());
         QVERIFY(store.values().isEmpty());
         const QStringList aside = QDir(tmp.path()).entryList({"preferences.json.corrupt-*"});
@@ -120,9 +128,16 @@ private Q_SLOTS:
 
     // A passing read failure (EIO, EACCES) leaves the file as it is: the
     // store starts empty, saves nothing over it, and the next start reads
-    // it again.
+    // it again. A read ahead that got through does not hide the failure.
+    void unreadableFileIsNeverOverwritten_data()
+    {
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("read by the store") << false;
+        QTest::newRow("read ahead") << true;
+    }
     void unreadableFileIsNeverOverwritten()
     {
+        QFETCH(bool, readAhead);
         QTemporaryDir tmp;
         qx::test::SeamsReset resetSeams;
         const QByteArray content = "{\"userJWT\":\"{\\\"refresh_token\\\":\\\"keep\\\"}\"}";
@@ -133,6 +148,8 @@ private Q_SLOTS:
         seams::setInjectedReadError([](const QString &path) {
             return path.endsWith("/preferences.json") ? QStringLiteral("Input/output error") : QString();
         });
+        if (readAhead)
+            PreferenceStore::readAhead(tmp.path());
         {
             PreferenceStore store(tmp.path());
             QVERIFY(store.fileUnreadable());
@@ -150,6 +167,63 @@ private Q_SLOTS:
         PreferenceStore recovered(tmp.path());
         QVERIFY(!recovered.fileUnreadable());
         QCOMPARE(recovered.string("userJWT"), QString(R"({"refresh_token":"keep"})"));
+    }
+
+    // The start reads the file on the side; the store made on that folder
+    // takes the values from there, with its JSON texts already parsed until
+    // they change. A store on another folder reads its own file.
+    void readAheadIsTakenByTheStoreOfItsFolder()
+    {
+        QTemporaryDir tmp;
+        const QString mine = tmp.path() + "/mine";
+        const QString other = tmp.path() + "/other";
+        const QJsonArray nodes{QJsonObject{{"nasname", "a"}}, QJsonObject{{"nasname", "b"}}};
+        {
+            PreferenceStore store(mine);
+            store.setValue("nodeList", QString::fromUtf8(QJsonDocument(nodes).toJson(QJsonDocument::Compact)));
+            store.setValue("userInfo", R"( {"email":"a@b.c"})");
+            store.setValue("themeDark", true);
+            store.setValue("note", "[not json");
+            PreferenceStore elsewhere(other);
+            elsewhere.setValue("themeDark", false);
+        }
+        PreferenceStore::readAhead(mine);
+        PreferenceStore elsewhere(other);
+        QCOMPARE(elsewhere.value("themeDark").toBool(), false);
+
+        PreferenceStore store(mine);
+        QCOMPARE(store.value("themeDark").toBool(), true);
+        QCOMPARE(store.decodedAtLoad("nodeList"), std::optional<QJsonValue>(nodes));
+        QCOMPARE(store.decodedAtLoad("userInfo"), std::optional<QJsonValue>(QJsonObject{{"email", "a@b.c"}}));
+        QVERIFY(!store.decodedAtLoad("themeDark"));
+        QVERIFY(!store.decodedAtLoad("note"));
+        store.setValue("nodeList", "[]");
+        QVERIFY(!store.decodedAtLoad("nodeList")); // changed since the start
+        store.remove("userInfo");
+        QVERIFY(!store.decodedAtLoad("userInfo"));
+
+        // Taken once: a later store reads the file itself.
+        PreferenceStore later(mine);
+        QCOMPARE(later.value("themeDark").toBool(), true);
+        QVERIFY(!later.decodedAtLoad("nodeList"));
+    }
+
+    void decodeJsonText_data()
+    {
+        QTest::addColumn<QJsonValue>("stored");
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::newRow("object") << QJsonValue("{\"a\":1}") << QJsonValue(QJsonObject{{"a", 1}});
+        QTest::newRow("array after blanks") << QJsonValue(" \n[1,2]") << QJsonValue(QJsonArray{1, 2});
+        QTest::newRow("number as text") << QJsonValue("12") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("torn") << QJsonValue("{\"a\":") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("empty") << QJsonValue("") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("not a text") << QJsonValue(true) << QJsonValue(QJsonValue::Undefined);
+    }
+    void decodeJsonText()
+    {
+        QFETCH(QJsonValue, stored);
+        QFETCH(QJsonValue, expected);
+        QCOMPARE(PreferenceStore::decodeJsonText(stored), expected);
     }
 
     // Kills a writer at random moments; the file must always parse and hold
