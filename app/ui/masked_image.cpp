@@ -1,24 +1,24 @@
 #include "masked_image.h"
 
 #include <QCache>
+#include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QtMath>
 
 namespace qx {
 
 namespace {
 // Decoded pictures by path: the same few flags appear in many rows.
 constexpr int kCachedPictures = 64;
+// Pictures come at up to three times their size in points.
+constexpr int kLargestVariant = 3;
 
-QImage loadPicture(const QUrl &url)
+QImage loadPicture(const QString &path)
 {
-    QString path;
-    if (url.scheme() == QLatin1String("qrc"))
-        path = QLatin1Char(':') + url.path();
-    else if (url.isLocalFile())
-        path = url.toLocalFile();
-    else
+    if (path.isEmpty())
         return {};
     static QCache<QString, QImage> cache(kCachedPictures);
     if (const QImage *hit = cache.object(path))
@@ -33,6 +33,26 @@ QImage loadPicture(const QUrl &url)
 }
 } // namespace
 
+QString MaskedImage::pictureFile(const QUrl &url, qreal ratio)
+{
+    QString path;
+    if (url.scheme() == QLatin1String("qrc"))
+        path = QLatin1Char(':') + url.path();
+    else if (url.isLocalFile())
+        path = url.toLocalFile();
+    else
+        return {};
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot <= path.lastIndexOf(QLatin1Char('/')))
+        return path;
+    for (int n = qMin(kLargestVariant, qCeil(ratio)); n >= 2; --n) {
+        const QString variant = path.left(dot) + QStringLiteral("@%1x").arg(n) + path.mid(dot);
+        if (QFile::exists(variant))
+            return variant;
+    }
+    return path;
+}
+
 MaskedImage::MaskedImage(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
@@ -43,14 +63,36 @@ void MaskedImage::setSource(const QUrl &source)
 {
     if (source == m_source)
         return;
-    const bool wasReady = ready();
     m_source = source;
-    m_image = loadPicture(source);
-    m_scaled = {};
+    reload();
     emit sourceChanged();
+}
+
+qreal MaskedImage::pixelRatio() const
+{
+    if (window())
+        return window()->effectiveDevicePixelRatio();
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+void MaskedImage::reload()
+{
+    const bool wasReady = ready();
+    m_file = pictureFile(m_source, pixelRatio());
+    m_image = loadPicture(m_file);
+    m_scaled = {};
     if (wasReady != ready())
         emit readyChanged();
     update();
+}
+
+void MaskedImage::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickPaintedItem::itemChange(change, data);
+    // A window on a denser screen may want a larger picture.
+    if ((change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) && !m_source.isEmpty()
+        && pictureFile(m_source, pixelRatio()) != m_file)
+        reload();
 }
 
 void MaskedImage::setRadius(qreal radius)

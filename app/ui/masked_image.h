@@ -14,7 +14,8 @@ namespace qx {
 class MaskedImage : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    // qrc:/ or file: pictures; anything else draws nothing.
+    // qrc:/ or file: pictures; anything else draws nothing. A "name@2x.png"
+    // or "name@3x.png" beside the file is read instead on screens that dense.
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     // Corner radius of the clip; half the smaller side makes a circle.
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
@@ -38,10 +39,17 @@ public:
     bool ready() const { return !m_image.isNull(); }
 
     void paint(QPainter *painter) override;
+    // The file read for the source (a denser variant or the source's own).
+    QString file() const { return m_file; }
 
     // Where the picture lands inside `bounds`: `pictureSize` centred, or the
     // picture scaled to cover `bounds` and centred.
     static QRectF placement(const QSizeF &bounds, const QSizeF &picture, const QSizeF &pictureSize);
+    // The file to read for `url` at `ratio` device pixels per point: the
+    // "name@3x.png" or "name@2x.png" beside "name.png" that fits the ratio, as
+    // Qt Quick's Image picks them; the file itself when there is none; empty
+    // for a URL that is neither qrc:/ nor file:.
+    static QString pictureFile(const QUrl &url, qreal ratio);
 
 signals:
     void sourceChanged();
@@ -50,8 +58,15 @@ signals:
     void mirrorChanged();
     void readyChanged();
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
 private:
+    qreal pixelRatio() const;
+    void reload();
+
     QUrl m_source;
+    QString m_file;
     QImage m_image;
     QImage m_scaled; // m_image at the size last painted
     qreal m_radius = 0;

@@ -1,6 +1,8 @@
 // A picture cut to a rounded outline: where it lands and what it covers.
 #include "ui/masked_image.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -37,6 +39,44 @@ private slots:
         QVERIFY2(qAbs(r.x() - expected.x()) < 1e-3 && qAbs(r.y() - expected.y()) < 1e-3
                      && qAbs(r.width() - expected.width()) < 1e-3 && qAbs(r.height() - expected.height()) < 1e-3,
                  qPrintable(QStringLiteral("got %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    }
+
+    // The denser variant that fits the screen, as Qt Quick's Image picks it:
+    // never denser than there is, never above three, the file itself when
+    // there is none.
+    void pictureFileFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain screen") << "a.png" << 1.0 << "a.png";
+        QTest::newRow("fractional ratio rounds up") << "a.png" << 1.25 << "a@2x.png";
+        QTest::newRow("double") << "a.png" << 2.0 << "a@2x.png";
+        QTest::newRow("triple, only double there") << "a.png" << 3.0 << "a@2x.png";
+        QTest::newRow("triple") << "b.png" << 3.0 << "b@3x.png";
+        QTest::newRow("beyond triple") << "b.png" << 4.0 << "b@3x.png";
+        QTest::newRow("no double, only triple") << "b.png" << 2.0 << "b.png";
+        QTest::newRow("no variants") << "c.png" << 3.0 << "c.png";
+        QTest::newRow("dot in the folder, none in the name") << "d.dir/flag" << 2.0 << "d.dir/flag";
+    }
+    void pictureFileFitsTheScreen()
+    {
+        QFETCH(QString, name);
+        QFETCH(qreal, ratio);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("d.dir")));
+        for (const char *file : {"a.png", "a@2x.png", "b.png", "b@3x.png", "c.png", "d.dir/flag", "d.dir/flag@2x"}) {
+            QFile f(dir.filePath(QLatin1String(file)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(MaskedImage::pictureFile(QUrl::fromLocalFile(dir.filePath(name)), ratio), dir.filePath(expected));
+    }
+    void pictureFileOfOtherSchemesIsEmpty()
+    {
+        QCOMPARE(MaskedImage::pictureFile(QUrl(QStringLiteral("https://example.org/a.png")), 2.0), QString());
+        QCOMPARE(MaskedImage::pictureFile(QUrl(QStringLiteral("qrc:/assets/fitness_app/back.png")), 1.0),
+                 QStringLiteral(":/assets/fitness_app/back.png"));
     }
 
     // A circle: the corners keep what lies under, the middle shows the
