@@ -10,6 +10,7 @@
 #include "model/http_tls.h"
 #include "model/startup_info.h"
 #include "platform/firebase.h"
+#include "platform/preference_store.h"
 #include "platform/seams.h"
 #include "ui/app_controller.h"
 #include "ui/desktop_services.h"
@@ -54,6 +55,10 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
         return claim == qx::SingleInstance::Claim::HandedOver ? 0 : 1;
     }
     qx::registerDesktopServices();
+    // The stored preferences are read and parsed on the side while the
+    // window loads; the start data takes them from there.
+    qx::PreferenceStore::readAhead(qx::seams::dataDir());
+    qx::startup::loadImageFormatsAhead();
 
     // 2. Reachability probe of the service host, not awaited; it goes out
     // once the home skin is on screen, so that its TLS set-up does not hold

@@ -12,16 +12,19 @@
 #include "platform/task_group.h"
 #include "zephyx_vpn.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcessEnvironment>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSocketNotifier>
+#include <QThreadPool>
 
 #include <csignal>
 #include <cstdio>
@@ -121,6 +124,16 @@ void setUpFonts()
     // Glyphs from the platform's rasterizer: crisp on a desktop screen, and
     // far cheaper to draw at every frame than distance-field text.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+}
+
+void loadImageFormatsAhead()
+{
+    QThreadPool::globalInstance()->start([] {
+        QBuffer png;
+        png.setData(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
+        png.open(QIODevice::ReadOnly);
+        QImageReader(&png, "png").canRead();
+    });
 }
 
 void chooseRenderer()

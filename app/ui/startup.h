@@ -32,6 +32,9 @@ void probeServiceHost();
 qx::Analytics *initAnalytics();
 void installCrashHooks();
 void setUpFonts();
+// Loads Qt's image format plugins on a pool thread while the window loads:
+// Qt asks every one of them before it reads the first picture.
+void loadImageFormatsAhead();
 // The scene graph renderer for this machine (see scene_renderer.h); before
 // the first window.
 void chooseRenderer();
