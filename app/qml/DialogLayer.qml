@@ -22,9 +22,15 @@ Item {
         d.open()
     }
 
-    NoticeBar { id: notice; parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
-    MessageBar { id: messageBar; parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
-    ServerNoticeBar { parent: Overlay.overlay; bottomClearance: layer.bottomClearance }
+    // The floating bars over the window are made at their first use too.
+    property var bars: ({})
+    function bar(file: string): var {
+        if (!bars[file]) {
+            bars[file] = Qt.createComponent(file).createObject(Overlay.overlay, {
+                bottomClearance: Qt.binding(() => layer.bottomClearance) })
+        }
+        return bars[file]
+    }
 
     Connections {
         target: DialogHost
@@ -38,13 +44,17 @@ Item {
                 requestId: id, title: title, message: message, hint: hint, invalidText: invalidText,
                 okLabel: okLabel, cancelLabel: cancelLabel, buttonColor: buttonColor })
         }
-        function onNoticeRequested(text) { notice.show(text) }
-        function onMessageBarRequested(text) { messageBar.show(text) }
+        function onNoticeRequested(text) { layer.bar("NoticeBar.qml").show(text) }
+        function onMessageBarRequested(text) { layer.bar("MessageBar.qml").show(text) }
         function onAuthSheetRequested(sheet) {
             layer.open("AuthSheet.qml", { sheet: sheet })
         }
         function onDeleteDialogRequested(dialog) {
             layer.open("DeleteAccountDialog.qml", { dialog: dialog })
         }
+    }
+    Connections {
+        target: Home
+        function onServerNoticeShown(notice: serverNotice) { layer.bar("ServerNoticeBar.qml").show(notice) }
     }
 }

@@ -36,10 +36,13 @@ ApplicationWindow {
         color: App.themeDark ? "#121212" : "#FAFAFA"
     }
 
-    StartView {
+    // The start view is made only if the start data takes a while: mostly
+    // the home is ready before the first frame, and nobody would see it.
+    Loader {
         anchors.fill: parent
-        visible: !root.ready
-        failed: App.startState === App.Loading
+        active: !root.ready
+        asynchronous: true
+        source: "StartView.qml"
     }
 
     // The root content; `App.generation` changes at every notification and

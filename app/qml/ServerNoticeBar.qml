@@ -30,11 +30,6 @@ Rectangle {
         timer.restart()
     }
 
-    Connections {
-        target: Home
-        function onServerNoticeShown(notice: serverNotice) { bar.show(notice) }
-    }
-
     Label {
         id: noticeText
         objectName: "serverNoticeText"

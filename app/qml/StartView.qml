@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Quarnix
 
 // Shown while the start data loads ("App Is Starting ..."), or for good when
 // loading failed ("App is Loading ...").
 Rectangle {
     id: view
     objectName: "startView"
-    property bool failed: false
+    readonly property bool failed: App.startState === App.Loading
     color: "#FAFAFA"
 
     ColumnLayout {
