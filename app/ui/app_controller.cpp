@@ -104,8 +104,10 @@ QCoro::Task<PreferenceStore *> AppController::isStartup_init()
     g.sharedPreferences = new PreferenceStore(seams::dataDir(), QCoreApplication::instance());
     g.packageInfo = buildPackageInfo();
     g.packageInfoLoaded = true;
-    g.currentNetworkType = co_await networkType();
-    watchNetworkType([] { []() -> QCoro::Task<> { globals().currentNetworkType = co_await networkType(); }(); });
+    // The interfaces answer at once. The system's network information (a
+    // plugin and a round trip on the bus) is asked once the home is on
+    // screen, before the first refresh sends the type.
+    g.currentNetworkType = networkTypeFromInterfaces();
     co_return g.sharedPreferences;
 }
 
@@ -142,7 +144,9 @@ void AppController::onModelNotified()
 void AppController::whenModel(QObject *context, std::function<void(DataModel *)> follow)
 {
     AppController *app = instance();
-    connect(app, &AppController::modelMade, context, [app, follow] { follow(app->model()); });
+    connect(app, &AppController::modelMade, context, [app, follow, context] {
+        follow(app->model());
+    });
     if (app->model())
         follow(app->model());
 }
@@ -173,6 +177,15 @@ void AppController::afterNextFrame(std::function<void()> then)
     window->update();
 }
 
+QCoro::Task<> AppController::followNetworkType()
+{
+    globals().currentNetworkType = co_await networkType();
+    watchNetworkType([] {
+        detach(QStringLiteral("network type"),
+               []() -> QCoro::Task<> { globals().currentNetworkType = co_await networkType(); }());
+    });
+}
+
 void AppController::startFirstRefresh()
 {
     detach(QStringLiteral("init update()"), [](DataModel *model) -> QCoro::Task<> {
@@ -194,6 +207,7 @@ void AppController::rootContentBuilt()
         // The first refresh starts once the home skin is on screen: its TLS
         // and network set-up would otherwise hold up the first frame.
         afterNextFrame([this] {
+            detach(QStringLiteral("network type"), followNetworkType());
             startFirstRefresh();
             Q_EMIT homeShown();
         });

@@ -109,6 +109,8 @@ private:
     // Runs `then` once the window has shown its next frame (at once without
     // a window).
     void afterNextFrame(std::function<void()> then);
+    // Reads the network type from the system and follows its changes.
+    QCoro::Task<> followNetworkType();
     void startFirstRefresh();
     void onModelNotified();
 
