@@ -10,6 +10,9 @@ namespace qx::test::ui {
 // The window and the fitness skin.
 inline constexpr QLatin1String kHomeSkinPageMain("homeSkin_PageMain");
 inline constexpr QLatin1String kBottomBar("bottomBar");
+inline constexpr QLatin1String kProfileButton("profileButton");
+inline constexpr QLatin1String kProfilePage("profilePage");
+inline constexpr QLatin1String kProfileBack("profileBack");
 inline constexpr QLatin1String kShareButton("shareButton");
 inline constexpr QLatin1String kHomeList("homeList");
 inline constexpr QLatin1String kPageSetting("pageSetting");
