@@ -154,6 +154,7 @@ QString PreferenceStore::string(const QString &key) const
 
 void PreferenceStore::setValue(const QString &key, const QJsonValue &value)
 {
+    m_decodedAtLoad.remove(key);
     m_values.insert(key, value);
     m_changedAt.insert(key, ++m_changes);
     scheduleSave();
@@ -162,6 +163,7 @@ void PreferenceStore::setValue(const QString &key, const QJsonValue &value)
 void PreferenceStore::remove(const QString &key)
 {
     if (m_values.contains(key)) {
+        m_decodedAtLoad.remove(key);
         m_values.remove(key);
         m_changedAt.insert(key, ++m_changes);
         scheduleSave();
