@@ -63,7 +63,6 @@ Item {
             width: parent.width
             height: skin.height * 2 / 3
             source: "qrc:/assets/kavrin_vpn/background.png"
-            sourceSize.width: 800
             fillMode: Image.PreserveAspectFit
             opacity: 0.1
         }
