@@ -144,9 +144,7 @@ void AppController::onModelNotified()
 void AppController::whenModel(QObject *context, std::function<void(DataModel *)> follow)
 {
     AppController *app = instance();
-    connect(app, &AppController::modelMade, context, [app, follow, context] {
-        follow(app->model());
-    });
+    connect(app, &AppController::modelMade, context, [app, follow, context] { follow(app->model()); });
     if (app->model())
         follow(app->model());
 }
