@@ -22,14 +22,16 @@ Item {
         d.open()
     }
 
-    // The floating bars over the window are made at their first use too.
-    property var bars: ({})
+    // What stays over the window once shown (the floating bars, the profile
+    // page) is made at its first use too, and kept.
+    property var kept: ({})
+    function keep(file: string, properties: var): var {
+        if (!kept[file])
+            kept[file] = Qt.createComponent(file).createObject(Overlay.overlay, properties)
+        return kept[file]
+    }
     function bar(file: string): var {
-        if (!bars[file]) {
-            bars[file] = Qt.createComponent(file).createObject(Overlay.overlay, {
-                bottomClearance: Qt.binding(() => layer.bottomClearance) })
-        }
-        return bars[file]
+        return keep(file, { bottomClearance: Qt.binding(() => layer.bottomClearance) })
     }
 
     Connections {
@@ -56,5 +58,6 @@ Item {
     Connections {
         target: Home
         function onServerNoticeShown(notice: serverNotice) { layer.bar("ServerNoticeBar.qml").show(notice) }
+        function onProfileRequested() { layer.keep("ProfilePage.qml", {}).open() }
     }
 }

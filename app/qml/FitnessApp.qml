@@ -68,7 +68,7 @@ Page {
                     implicitWidth: 28; implicitHeight: 28
                     TitleIcon { anchors.centerIn: parent; name: "account_settings"; size: 28; color: "#00B6F0" }
                 }
-                onClicked: skin.openProfile()
+                onClicked: Home.openProfile()
             }
             ToolButton {
                 id: shareButton
@@ -161,53 +161,5 @@ Page {
         target: skin.ApplicationWindow.window
         property: "bottomBarHeight"
         value: tabs.visible ? tabs.height : 0
-    }
-
-    // The profile page of single-page mode, over the whole skin, made when
-    // first opened.
-    property Popup profilePage: null
-    function openProfile() {
-        if (!profilePage)
-            profilePage = profileComponent.createObject(skin) as Popup
-        profilePage.open()
-    }
-    Component {
-        id: profileComponent
-        Popup {
-            id: profile
-            objectName: "profilePage"
-            parent: Overlay.overlay
-            width: parent ? parent.width : 0
-            height: parent ? parent.height : 0
-            padding: 0
-            modal: true
-            closePolicy: Popup.CloseOnEscape
-            contentItem: Page {
-                header: ToolBar {
-                    Material.background: App.primaryColor
-                    RowLayout {
-                        anchors.fill: parent
-                        ToolButton {
-                            objectName: "profileBack"
-                            text: "\u2190"
-                            font.pixelSize: 22
-                            onClicked: profile.close()
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: Home.profileTitle
-                            font.pixelSize: 20
-                            font.weight: Font.Medium
-                            elide: Text.ElideRight
-                        }
-                    }
-                }
-                Loader {
-                    anchors.fill: parent
-                    active: profile.visible
-                    source: "PageSetting.qml"
-                }
-            }
-        }
     }
 }

@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE void bodyBuilt();
     // Shares the store page; the rectangle of the tapped control in the window.
     Q_INVOKABLE void share(int x, int y, int width, int height);
+    // The single-page flavours' profile page, asked for from the app bar.
+    Q_INVOKABLE void openProfile() { Q_EMIT profileRequested(); }
 
     // ---- entrance motions (true once per process) --------------------------
     Q_INVOKABLE bool takeFirstPageEntrance();
@@ -114,6 +116,8 @@ Q_SIGNALS:
     void connectionChanged();
     // A tap on a server row has this to say.
     void serverNoticeShown(qx::ServerNotice notice);
+    // The window shows the profile page over everything.
+    void profileRequested();
 
 private:
     DataModel *model() const;

@@ -3,8 +3,12 @@
 #include "ui_app.h"
 #include "ui_selectors.h"
 
+#include "app_controller.h"
+#include "model/data_model.h"
+
 #include <QTest>
 
+using namespace qx;
 using namespace qx::test;
 
 class UiSinglePageTest : public QObject {
@@ -17,7 +21,13 @@ private Q_SLOTS:
         const QStringList warnings = app.takeQmlWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
-    void initTestCase() { QVERIFY2(app.start(), qPrintable(app.error())); }
+    // Signed in, so that no sign-in sheet comes up over the app bar.
+    void initTestCase()
+    {
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.signIn(QStringLiteral("free@quarnix.example"), QStringLiteral("demo-pass-1")));
+        QVERIFY(app.waitGone(ui::kAuthSheet));
+    }
 
     void homeHasNoTabs()
     {
@@ -25,13 +35,18 @@ private Q_SLOTS:
         QVERIFY(!app.find(ui::kBottomBar));
     }
 
-    // Opened, closed and opened again: the page is made once and kept.
+    // Opened, closed and opened again. The page stays open while the home
+    // under it is rebuilt, as at every notification of the model.
     void profilePageOpensFromTheAppBar()
     {
         for (int round = 0; round < 2; ++round) {
             QVERIFY(app.click(ui::kProfileButton));
             QVERIFY(app.waitShown(ui::kProfilePage));
             QVERIFY(app.waitShown(ui::kPageSetting));
+            const int built = AppController::instance()->generation();
+            AppController::instance()->model()->notifyListeners();
+            QTRY_VERIFY(AppController::instance()->generation() > built);
+            QVERIFY(app.find(ui::kProfilePage));
             app.screenshot(QStringLiteral("single_page_profile"));
             QVERIFY(app.click(ui::kProfileBack));
             QVERIFY(app.waitGone(ui::kProfilePage));
