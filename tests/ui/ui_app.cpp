@@ -157,6 +157,12 @@ bool UiApp::start(Start order)
         return false;
     }
     if (order == Start::AfterShown) {
+        // The start view is made only when the start data is not there yet:
+        // it must come up before the start goes on.
+        if (!waitShown(ui::kStartView)) {
+            m_error = QStringLiteral("the start view was not shown");
+            return false;
+        }
         screenshot(QStringLiteral("start-view"));
         AppController::instance()->start({m_vpn, nullptr, m_window});
     }

@@ -8,6 +8,7 @@
 namespace qx::test::ui {
 
 // The window and the fitness skin.
+inline constexpr QLatin1String kStartView("startView");
 inline constexpr QLatin1String kHomeSkinPageMain("homeSkin_PageMain");
 inline constexpr QLatin1String kBottomBar("bottomBar");
 inline constexpr QLatin1String kProfileButton("profileButton");
