@@ -144,7 +144,7 @@ void AppController::onModelNotified()
 void AppController::whenModel(QObject *context, std::function<void(DataModel *)> follow)
 {
     AppController *app = instance();
-    connect(app, &AppController::modelMade, context, [app, follow, context] { follow(app->model()); });
+    connect(app, &AppController::modelMade, context, [app, follow] { follow(app->model()); });
     if (app->model())
         follow(app->model());
 }
@@ -177,11 +177,9 @@ void AppController::afterNextFrame(std::function<void()> then)
 
 QCoro::Task<> AppController::followNetworkType()
 {
-    globals().currentNetworkType = co_await networkType();
-    watchNetworkType([] {
-        detach(QStringLiteral("network type"),
-               []() -> QCoro::Task<> { globals().currentNetworkType = co_await networkType(); }());
-    });
+    const auto read = []() -> QCoro::Task<> { globals().currentNetworkType = co_await networkType(); };
+    co_await read();
+    watchNetworkType([read] { detach(QStringLiteral("network type"), read()); });
 }
 
 void AppController::startFirstRefresh()

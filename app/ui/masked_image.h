@@ -39,8 +39,6 @@ public:
     bool ready() const { return !m_image.isNull(); }
 
     void paint(QPainter *painter) override;
-    // The file read for the source (a denser variant or the source's own).
-    QString file() const { return m_file; }
 
     // Where the picture lands inside `bounds`: `pictureSize` centred, or the
     // picture scaled to cover `bounds` and centred.
