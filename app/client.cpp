@@ -14,6 +14,7 @@
 #include "platform/seams.h"
 #include "ui/app_controller.h"
 #include "ui/desktop_services.h"
+#include "ui/start_fonts.h"
 #include "ui/startup.h"
 #include "zephyx_vpn.h"
 
@@ -22,6 +23,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -58,6 +60,8 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     // The stored preferences are read and parsed on the side while the
     // window loads; the start data takes them from there.
     qx::PreferenceStore::readAhead(qx::seams::dataDir());
+    qx::startup::setUpFonts();
+    qx::startup::readFontDatabaseAhead();
     qx::startup::loadImageFormatsAhead();
 
     // 2. Reachability probe of the service host, not awaited; it goes out
@@ -77,7 +81,6 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     qx::startup::installCrashHooks();
 
     qx::l10n::install(qx::startup::systemLocaleName());
-    qx::startup::setUpFonts();
     qx::startup::chooseRenderer();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
@@ -86,12 +89,26 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Quarnix/qml/Main.qml")));
+    // The view compiles on the engine's loader thread while this thread makes
+    // the font engines the home used last time; load() then waits for the
+    // compiled view and builds it.
+    const QUrl mainView(QStringLiteral("qrc:/Quarnix/qml/Main.qml"));
+    {
+        const QQmlComponent compiling(&engine, mainView, QQmlComponent::Asynchronous);
+        qx::startFonts::warm(qx::startFonts::defaultFile());
+        engine.load(mainView);
+    }
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     qx::startup::retranslateOnLocaleChange(&engine);
     qx::startup::placeWindow(window);
+    // The fonts of the home as first shown, for the next start.
+    QObject::connect(qx::AppController::instance(), &qx::AppController::homeShown, window, [window] {
+        const QString file = qx::startFonts::defaultFile();
+        if (!qx::startFonts::remember(file, qx::startFonts::usedBy(window->contentItem())))
+            qx::logger().warning(QVariantList{QStringLiteral("start fonts not kept"), file});
+    });
     if (options.onWindow)
         options.onWindow(window);
     // Tray item, closing to the tray, notifications, a later start's request.

@@ -136,6 +136,11 @@ void loadImageFormatsAhead()
     });
 }
 
+void readFontDatabaseAhead()
+{
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+}
+
 void chooseRenderer()
 {
     if (chooseSceneRenderer(seams::platform(), QProcessEnvironment::systemEnvironment()) == SceneRenderer::Software)

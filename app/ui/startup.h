@@ -35,6 +35,10 @@ void setUpFonts();
 // Loads Qt's image format plugins on a pool thread while the window loads:
 // Qt asks every one of them before it reads the first picture.
 void loadImageFormatsAhead();
+// Reads the system's font configuration on a pool thread, after
+// setUpFonts(): the controls' style asks for it while the QML loads, and so
+// do the start fonts.
+void readFontDatabaseAhead();
 // The scene graph renderer for this machine (see scene_renderer.h); before
 // the first window.
 void chooseRenderer();
