@@ -37,12 +37,21 @@ ApplicationWindow {
     }
 
     // The start view is made only if the start data takes a while: mostly
-    // the home is ready before the first frame, and nobody would see it.
+    // the home is ready before the first frame, and nobody would see it, nor
+    // should its QML hold up the home's on the loader thread.
     Loader {
         anchors.fill: parent
-        active: !root.ready
+        active: !root.ready && startViewDue.elapsed
         asynchronous: true
         source: "StartView.qml"
+
+        Timer {
+            id: startViewDue
+            property bool elapsed: false
+            interval: 150
+            running: !root.ready
+            onTriggered: elapsed = true
+        }
     }
 
     // The root content; `App.generation` changes at every notification and
