@@ -11,6 +11,7 @@
 #include <openssl/rand.h>
 
 #include <memory>
+#include <utility>
 
 namespace qx {
 
@@ -39,7 +40,7 @@ QByteArray hmacSha256(const QByteArray &key, const QByteArray &data)
 
 // AES-256-CBC with PKCS7 padding in either direction. Decryption throws on
 // bad padding.
-QByteArray aesCbc(bool encrypt, const QByteArray &key, const QByteArray &iv, const QByteArray &in)
+QByteArray aesCbc(bool encrypt, const QByteArray &key, const QByteArray &iv, QByteArrayView in)
 {
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx)
@@ -52,13 +53,21 @@ QByteArray aesCbc(bool encrypt, const QByteArray &key, const QByteArray &iv, con
     int written = 0;
     int last = 0;
     auto *o = reinterpret_cast<unsigned char *>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char *>(in.constData()), in.size())
+    if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char *>(in.data()), int(in.size()))
         != 1)
         throw EnvelopeError("cipher failed");
     if (EVP_CipherFinal_ex(ctx.get(), o + written, &last) != 1)
         throw EnvelopeError(encrypt ? "cipher failed" : "bad padding");
     out.truncate(written + last);
     return out;
+}
+// The Base64 text as bytes; throws on anything outside ASCII.
+QByteArray base64Text(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0x7f)
+            throw EnvelopeError("encryptdata is not Base64");
+    return text.toLatin1();
 }
 } // namespace
 
@@ -102,24 +111,24 @@ Envelope::Opened Envelope::open(const QJsonObject &body) const
     const QJsonValue value = body.value(kEnvelopeKey);
     if (!value.isString())
         throw EnvelopeError("encryptdata is not a text");
-    const QString text = rebuild(value.toString());
-    for (QChar c : text)
-        if (c.unicode() > 0x7f)
+    // A node list opens to megabytes: each intermediate form is let go as
+    // soon as the next one is made, and the UTF-8 text is made once.
+    QByteArray plainBytes;
+    {
+        const QByteArray ascii = base64Text(rebuild(value.toString()));
+        const auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
             throw EnvelopeError("encryptdata is not Base64");
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        throw EnvelopeError("encryptdata is not Base64");
-    const QByteArray &bytes = *decoded;
-    const int head = kIvLength + kMacLength;
-    if (bytes.size() < head + kBlockLength || (bytes.size() - head) % kBlockLength != 0)
-        throw EnvelopeError("encryptdata has no whole cipher blocks");
-
-    const QByteArray iv = bytes.left(kIvLength);
-    result.receivedMac = bytes.mid(kIvLength, kMacLength);
-    const QByteArray plainBytes = aesCbc(false, m_secret, iv, bytes.mid(head));
+        const QByteArray &bytes = *decoded;
+        const int head = kIvLength + kMacLength;
+        if (bytes.size() < head + kBlockLength || (bytes.size() - head) % kBlockLength != 0)
+            throw EnvelopeError("encryptdata has no whole cipher blocks");
+        result.receivedMac = bytes.mid(kIvLength, kMacLength);
+        plainBytes = aesCbc(false, m_secret, bytes.left(kIvLength), QByteArrayView(bytes).sliced(head));
+    }
     // Malformed UTF-8 becomes U+FFFD, and the MAC then tells.
-    const QString plain = QString::fromUtf8(plainBytes);
-    result.computedMac = hmacSha256(m_secret, plain.toUtf8());
+    const QByteArray utf8 = QString::fromUtf8(std::exchange(plainBytes, {})).toUtf8();
+    result.computedMac = hmacSha256(m_secret, utf8);
 
     if (!listEquals(result.computedMac, result.receivedMac)) {
         result.macMismatch = true;
@@ -127,7 +136,7 @@ Envelope::Opened Envelope::open(const QJsonObject &body) const
         return result;
     }
     QJsonParseError perr;
-    const QJsonDocument doc = QJsonDocument::fromJson(plain.toUtf8(), &perr);
+    const QJsonDocument doc = QJsonDocument::fromJson(utf8, &perr);
     if (perr.error != QJsonParseError::NoError || !doc.isObject())
         throw EnvelopeError("the opened body is not a JSON object");
     result.object = doc.object();
