@@ -61,6 +61,19 @@ QByteArray aesCbc(bool encrypt, const QByteArray &key, const QByteArray &iv, QBy
     out.truncate(written + last);
     return out;
 }
+void checkRebuildable(const QString &text)
+{
+    if (text.size() < Envelope::kRebuildWindow)
+        throw EnvelopeError("encryptdata is shorter than 64 characters");
+}
+
+// The agreed swaps of characters, on the text or on its ASCII bytes alike.
+template <typename Text> void swapPairs(Text &text, const QList<QPair<int, int>> &swaps)
+{
+    for (const auto &[i, j] : swaps)
+        std::swap(text[i], text[j]);
+}
+
 // The Base64 text as bytes; throws on anything outside ASCII.
 QByteArray base64Text(const QString &text)
 {
@@ -115,7 +128,13 @@ Envelope::Opened Envelope::open(const QJsonObject &body) const
     // soon as the next one is made, and the UTF-8 text is made once.
     QByteArray plainBytes;
     {
-        const QByteArray ascii = base64Text(rebuild(value.toString()));
+        QByteArray ascii;
+        {
+            const QString text = value.toString();
+            checkRebuildable(text);
+            ascii = base64Text(text);
+        }
+        swapPairs(ascii, m_swaps);
         const auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             throw EnvelopeError("encryptdata is not Base64");
@@ -145,11 +164,9 @@ Envelope::Opened Envelope::open(const QJsonObject &body) const
 
 QString Envelope::rebuild(const QString &text) const
 {
-    if (text.size() < kRebuildWindow)
-        throw EnvelopeError("encryptdata is shorter than 64 characters");
+    checkRebuildable(text);
     QString out = text;
-    for (const auto &[i, j] : m_swaps)
-        std::swap(out[i], out[j]);
+    swapPairs(out, m_swaps);
     return out;
 }
 
