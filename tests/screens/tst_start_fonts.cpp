@@ -18,7 +18,7 @@ namespace startFonts = qx::startFonts;
 namespace {
 ino_t inodeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
