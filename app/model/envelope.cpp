@@ -61,6 +61,8 @@ QByteArray aesCbc(bool encrypt, const QByteArray &key, const QByteArray &iv, QBy
     out.truncate(written + last);
     return out;
 }
+
+// The agreed swaps stay within the first 64 characters.
 void checkRebuildable(const QString &text)
 {
     if (text.size() < Envelope::kRebuildWindow)
