@@ -60,6 +60,7 @@ DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver,
     // the PIN button for good; every process starts with it free.
     if (sendPinCooldown() != 0)
         setSendPinCooldown(0);
+    connect(m_preferences, &PreferenceStore::laterValuesRead, this, &DataModel::nodeListRead);
 }
 
 DataModel::~DataModel() = default;
@@ -151,29 +152,46 @@ void DataModel::setIPInfo(const QJsonObject &v) { writeJson(QLatin1String(kIPInf
 QJsonArray DataModel::nodeList() const { return readArray(QLatin1String(kNodeList)); }
 void DataModel::setNodeList(const QJsonArray &v) { writeJson(QLatin1String(kNodeList), v); }
 
+bool DataModel::isNodeListRead() const { return m_preferences->isRead(QLatin1String(kNodeList)); }
+
+namespace {
+// Whether stored list text has an element, when `head`, the text or its
+// start, tells: a list that opens and does not close at once has one.
+std::optional<bool> listHasElement(QStringView head, bool whole)
+{
+    const auto next = [head](qsizetype from) {
+        while (from < head.size() && head.at(from).isSpace())
+            ++from;
+        return from;
+    };
+    const qsizetype open = next(0);
+    if (open == head.size())
+        return whole ? std::optional(false) : std::nullopt;
+    if (head.at(open) != QLatin1Char('['))
+        return false;
+    const qsizetype first = next(open + 1);
+    if (first == head.size())
+        return whole ? std::optional(false) : std::nullopt;
+    return head.at(first) != QLatin1Char(']');
+}
+constexpr qsizetype kListHeadChars = 16;
+} // namespace
+
 bool DataModel::hasNodes() const
 {
-    const quint64 revision = m_preferences->revision(QLatin1String(kNodeList));
+    const QString key = QLatin1String(kNodeList);
+    const quint64 revision = m_preferences->revision(key);
     if (m_nodesKnown.known && m_nodesKnown.revision == revision)
         return m_nodesKnown.any;
-    // The list is stored as JSON text (anything else reads as no list): one
-    // that opens an array and does not close it at once has a node. Only the
-    // first characters count.
-    const QJsonValue stored = m_preferences->value(QLatin1String(kNodeList));
-    bool any = false;
-    if (stored.isString()) {
-        const QString text = stored.toString();
-        const auto next = [&text](qsizetype from) {
-            while (from < text.size() && text.at(from).isSpace())
-                ++from;
-            return from;
-        };
-        const qsizetype open = next(0);
-        const qsizetype first = open < text.size() && text.at(open) == QLatin1Char('[') ? next(open + 1) : text.size();
-        any = first < text.size() && text.at(first) != QLatin1Char(']');
-    }
-    m_nodesKnown = {revision, true, any};
-    return any;
+    // The list is stored as JSON text (anything else reads as no list). Its
+    // first characters tell, and those of a long list are at hand before
+    // the list is read.
+    const QString head = m_preferences->textPrefix(key, kListHeadChars);
+    std::optional<bool> any = listHasElement(head, false);
+    if (!any)
+        any = listHasElement(m_preferences->string(key), true);
+    m_nodesKnown = {revision, true, *any};
+    return *any;
 }
 
 QJsonObject DataModel::selectedItem() const

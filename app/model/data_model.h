@@ -89,7 +89,10 @@ public:
     QJsonObject IPInfo() const;
     void setIPInfo(const QJsonObject &v);
 
+    // A long stored list is read after the start: until isNodeListRead(),
+    // nodeList() waits for it.
     QJsonArray nodeList() const;
+    bool isNodeListRead() const;
     // Whether nodeList() has any node, without parsing a long list for it.
     bool hasNodes() const;
     void setNodeList(const QJsonArray &v);
@@ -191,6 +194,8 @@ public:
 Q_SIGNALS:
     // notifyListeners(): the root view rebuilds the whole interface.
     void listenersNotified();
+    // The stored node list has been read (see isNodeListRead()).
+    void nodeListRead();
 
 private:
     QJsonObject readObject(const QString &key, const QJsonObject &fallback = {}) const;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 
 #include <future>
 #include <mutex>
@@ -29,6 +30,8 @@ struct FileRead {
     QJsonObject values;
     // The values stored as JSON text, parsed.
     QHash<QString, QJsonValue> decoded;
+    // The long texts, left for later.
+    QList<json::TakenMember> later;
 };
 
 FileRead readFile(const QString &path, bool decodeTexts)
@@ -47,11 +50,14 @@ FileRead readFile(const QString &path, bool decodeTexts)
         r.readError = f.errorString();
         return r;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &r.parseError);
+    std::optional<json::TakenMembers> split = json::takeLongStrings(bytes, PreferenceStore::kReadLaterBytes);
+    const QJsonDocument doc = QJsonDocument::fromJson(split ? split->rest : bytes, &r.parseError);
     if (r.parseError.error != QJsonParseError::NoError || !doc.isObject())
         return r;
     r.isObject = true;
     r.values = doc.object();
+    if (split)
+        r.later = std::move(split->taken);
     if (decodeTexts) {
         for (auto it = r.values.constBegin(); it != r.values.constEnd(); ++it) {
             const QJsonValue v = PreferenceStore::decodeJsonText(it.value());
@@ -123,6 +129,8 @@ QJsonValue PreferenceStore::decodeJsonText(const QJsonValue &stored)
 
 std::optional<QJsonValue> PreferenceStore::decodedAtLoad(const QString &key) const
 {
+    if (m_readingLater.contains(key))
+        settle();
     if (m_changedAt.contains(key))
         return std::nullopt;
     const auto it = m_decodedAtLoad.constFind(key);
@@ -144,16 +152,34 @@ PreferenceStore::PreferenceStore(const QString &directory, QObject *parent)
     load();
 }
 
-PreferenceStore::~PreferenceStore() { flush(); }
+PreferenceStore::~PreferenceStore()
+{
+    flush();
+    settle();
+}
+
+QJsonValue PreferenceStore::value(const QString &key) const
+{
+    if (m_readingLater.contains(key))
+        settle();
+    return m_values.value(key);
+}
 
 QString PreferenceStore::string(const QString &key) const
 {
-    const QJsonValue v = m_values.value(key);
+    const QJsonValue v = value(key);
     return v.isString() ? v.toString() : QString();
+}
+
+const QJsonObject &PreferenceStore::values() const
+{
+    settle();
+    return m_values;
 }
 
 void PreferenceStore::setValue(const QString &key, const QJsonValue &value)
 {
+    m_readingLater.remove(key);
     m_decodedAtLoad.remove(key);
     m_values.insert(key, value);
     m_changedAt.insert(key, ++m_changes);
@@ -163,6 +189,7 @@ void PreferenceStore::setValue(const QString &key, const QJsonValue &value)
 void PreferenceStore::remove(const QString &key)
 {
     if (m_values.contains(key)) {
+        m_readingLater.remove(key);
         m_decodedAtLoad.remove(key);
         m_values.remove(key);
         m_changedAt.insert(key, ++m_changes);
@@ -193,7 +220,7 @@ void PreferenceStore::load()
     const QString injected = seams::injectedReadError(m_filePath);
     std::optional<FileRead> read = takeReadAhead(m_filePath);
     if (!injected.isEmpty()) {
-        read = FileRead{QFile::exists(m_filePath), injected, {}, false, {}, {}};
+        read = FileRead{QFile::exists(m_filePath), injected, {}, false, {}, {}, {}};
     } else if (!read) {
         read = readFile(m_filePath, false);
     }
@@ -209,6 +236,8 @@ void PreferenceStore::load()
         m_values = std::move(read->values);
         m_decodedAtLoad = std::move(read->decoded);
         ::chmod(QFile::encodeName(m_filePath).constData(), 0600);
+        if (!read->later.isEmpty())
+            readLater(std::move(read->later));
         return;
     }
     moveAside(read->parseError.error == QJsonParseError::NoError ? QStringLiteral("not an object")
@@ -243,6 +272,7 @@ bool PreferenceStore::flush()
         return true;
     if (m_unreadable)
         return false; // logged once, when the read failed
+    settle();
     const bool ok = writeAtomically(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
     // A failed save stays pending and is tried again at the next write or at exit.
     m_dirty = !ok;

@@ -7,7 +7,13 @@
 #include <QString>
 #include <QTimer>
 
+#include "json_members.h"
+
+#include <future>
+#include <memory>
 #include <optional>
+
+class QThread;
 
 namespace qx {
 
@@ -15,6 +21,10 @@ namespace qx {
 // private to the user (directory 0700, file 0600). Writes change the value
 // in memory at once; saving is coalesced onto the event loop and atomic
 // (temporary file, flush, rename), so a crash leaves the old or the new file.
+//
+// Long texts in the file (the node list) are parsed after the rest, on a
+// thread of idle priority, so that they cost the start nothing: reading such
+// a value before then waits for it.
 class PreferenceStore : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +32,8 @@ public:
     static constexpr int kSaveDelayMs = 200;
     // Copies of damaged files kept for inspection (they may hold tokens).
     static constexpr int kCorruptCopiesKept = 3;
+    // Text values from this long (as written in the file) are read later.
+    static constexpr qsizetype kReadLaterBytes = 16 * 1024;
 
     // Loads `directory`/preferences.json, creating the directory when needed.
     // A file that does not parse is moved aside and the store starts empty.
@@ -39,11 +51,16 @@ public:
     static QJsonValue decodeJsonText(const QJsonValue &stored);
 
     bool contains(const QString &key) const { return m_values.contains(key); }
-    QJsonValue value(const QString &key) const { return m_values.value(key); }
+    QJsonValue value(const QString &key) const;
     QString string(const QString &key) const; // empty when absent or not a text
     void setValue(const QString &key, const QJsonValue &value);
     void remove(const QString &key);
-    const QJsonObject &values() const { return m_values; }
+    const QJsonObject &values() const;
+    // Whether `key`'s value is at hand, or still being read after the load.
+    bool isRead(const QString &key) const;
+    // The first characters of `key`'s text, at most `count`, without waiting
+    // for a value still being read: then those the file writes plainly.
+    QString textPrefix(const QString &key, qsizetype count) const;
     // Changes with every change of `key`'s value: what was worked out from
     // the value at one revision holds while it stays the same.
     quint64 revision(const QString &key) const { return m_changedAt.value(key); }
@@ -59,8 +76,20 @@ public:
 
 Q_SIGNALS:
     void saved();
+    // The values read after the load are at hand (see isRead()).
+    void laterValuesRead();
 
 private:
+    struct LaterRead {
+        QHash<QString, QJsonValue> values;
+        QHash<QString, QJsonValue> decoded;
+        QStringList broken; // keys whose text did not parse
+    };
+    static LaterRead parseLater(const QList<json::TakenMember> &taken);
+    void readLater(QList<json::TakenMember> taken);
+    // Fills in the values read later, waiting for them if need be.
+    void settle() const;
+
     void load();
     void scheduleSave();
     bool writeAtomically(const QByteArray &bytes);
@@ -68,13 +97,18 @@ private:
 
     QString m_directory;
     QString m_filePath;
-    QJsonObject m_values;
+    // The values read later stand in m_values as "" until settle() fills
+    // them in, at their first use.
+    mutable QJsonObject m_values;
+    mutable QHash<QString, QString> m_readingLater; // key -> plainTokenPrefix()
+    mutable std::future<LaterRead> m_later;
+    std::unique_ptr<QThread> m_laterThread;
     QTimer m_saveTimer;
     bool m_dirty = false;
     bool m_unreadable = false;
     quint64 m_changes = 0;
     QHash<QString, quint64> m_changedAt;
-    QHash<QString, QJsonValue> m_decodedAtLoad;
+    mutable QHash<QString, QJsonValue> m_decodedAtLoad;
 };
 
 } // namespace qx

@@ -12,12 +12,17 @@ ServerRowsModel::ServerRowsModel(RowView view, QObject *parent)
 
 void ServerRowsModel::reload(const DataModel *model)
 {
+    disconnect(m_waiting);
+    const bool read = model && model->isNodeListRead();
     beginResetModel();
-    m_nodes = model ? model->nodeList() : QJsonArray();
+    m_nodes = read ? model->nodeList() : QJsonArray();
     m_account.reset();
     if (model)
         m_account = model->accountStatus();
     endResetModel();
+    if (model && !read)
+        m_waiting = connect(
+            model, &DataModel::nodeListRead, this, [this, model] { reload(model); }, Qt::SingleShotConnection);
 }
 
 int ServerRowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_nodes.size()); }

@@ -26,7 +26,8 @@ public:
     using RowView = std::function<NodeView(const QJsonObject &node, const AccountStatus &account)>;
     ServerRowsModel(RowView view, QObject *parent = nullptr);
 
-    // Takes the node list and the account of `model` anew.
+    // Takes the node list and the account of `model` anew. A list still
+    // being read after the start comes in once read: until then no rows.
     void reload(const DataModel *model);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -37,6 +38,7 @@ private:
     RowView m_view;
     QJsonArray m_nodes;
     std::optional<AccountStatus> m_account; // none without a model (and no rows)
+    QMetaObject::Connection m_waiting;      // for the node list to be read
 };
 
 } // namespace qx

@@ -6,7 +6,9 @@
 #include "model_fixture.h"
 
 #include "l10n/localizations.h"
+#include "platform/preference_store.h"
 #include "ui/home_controller.h"
+#include "ui/view_types.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -141,6 +143,28 @@ private Q_SLOTS:
         QVERIFY(home.connection().on);
         QVERIFY(changed.size() >= 2);
         QCOMPARE(notified.size(), 1); // the state change itself notifies; selecting did not
+    }
+
+    // A long stored list is read after the start: the model knows at once
+    // that there are nodes, and the rows come in, all of them, once read.
+    void serverRowsComeOnceTheListIsRead()
+    {
+        test::ModelFixture f;
+        QJsonArray nodes;
+        for (int i = 0; i < 300; ++i)
+            nodes.append(node("203.0.113.7", "free"));
+        f.model->setNodeList(nodes);
+        f.model.reset();
+        f.store.reset(); // saved
+        f.store = std::make_unique<PreferenceStore>(f.dir.path());
+        f.model = std::make_unique<DataModel>(f.store.get(), nullptr, f.vpn);
+        QVERIFY(f.model->hasNodes());
+        HomeController home(f.model.get(), nullptr);
+        const QAbstractItemModel *rows = home.serverRows();
+        QVERIFY(rows->rowCount() == 0 || rows->rowCount() == nodes.size());
+        QTRY_COMPARE(rows->rowCount(), nodes.size());
+        QVERIFY(f.model->isNodeListRead());
+        QCOMPARE(rows->index(299, 0).data(Qt::UserRole + 1).value<NodeView>().location, QStringLiteral("Japan Tokyo"));
     }
 };
 

@@ -1,0 +1,166 @@
+#include "json_members.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace qx::json {
+
+namespace {
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Walks the tokens of JSON text without building anything.
+class Scanner {
+public:
+    explicit Scanner(QByteArrayView text)
+        : m_text(text)
+    {
+    }
+
+    qsizetype at() const { return m_at; }
+    bool atEnd() const { return m_at >= m_text.size(); }
+    char peek() const { return atEnd() ? '\0' : m_text.at(m_at); }
+    void skipSpace()
+    {
+        while (!atEnd() && isSpace(m_text.at(m_at)))
+            ++m_at;
+    }
+    bool take(char c)
+    {
+        if (peek() != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    // From an opening quote to past the closing one.
+    bool skipString()
+    {
+        if (!take('"'))
+            return false;
+        while (!atEnd()) {
+            const char c = m_text.at(m_at);
+            if (c == '\\') {
+                m_at += 2;
+                continue;
+            }
+            ++m_at;
+            if (c == '"')
+                return true;
+        }
+        return false;
+    }
+    // Any value; the brackets of nested values are only counted.
+    bool skipValue()
+    {
+        const char first = peek();
+        if (first == '"')
+            return skipString();
+        if (first == '{' || first == '[') {
+            qsizetype depth = 0;
+            while (!atEnd()) {
+                const char c = m_text.at(m_at);
+                if (c == '"') {
+                    if (!skipString())
+                        return false;
+                    continue;
+                }
+                ++m_at;
+                if (c == '{' || c == '[')
+                    ++depth;
+                else if ((c == '}' || c == ']') && --depth == 0)
+                    return true;
+            }
+            return false;
+        }
+        const qsizetype start = m_at;
+        while (!atEnd() && !isSpace(peek()) && peek() != ',' && peek() != '}' && peek() != ']')
+            ++m_at;
+        return m_at > start;
+    }
+
+private:
+    QByteArrayView m_text;
+    qsizetype m_at = 0;
+};
+} // namespace
+
+std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype minTokenBytes)
+{
+    Scanner scan(object);
+    scan.skipSpace();
+    if (!scan.take('{'))
+        return std::nullopt;
+    TakenMembers out;
+    QSet<QByteArrayView> names;
+    qsizetype copiedTo = 0;
+    scan.skipSpace();
+    if (!scan.take('}')) {
+        for (;;) {
+            scan.skipSpace();
+            const qsizetype nameStart = scan.at();
+            if (!scan.skipString())
+                return std::nullopt;
+            const QByteArrayView name = object.sliced(nameStart + 1, scan.at() - nameStart - 2);
+            // A name written with escapes could be another's twin.
+            if (name.contains('\\') || names.contains(name))
+                return std::nullopt;
+            names.insert(name);
+            scan.skipSpace();
+            if (!scan.take(':'))
+                return std::nullopt;
+            scan.skipSpace();
+            const qsizetype valueStart = scan.at();
+            if (!scan.skipValue())
+                return std::nullopt;
+            const qsizetype valueEnd = scan.at();
+            if (object.at(valueStart) == '"' && valueEnd - valueStart >= minTokenBytes) {
+                out.rest += object.sliced(copiedTo, valueStart - copiedTo);
+                out.rest += "\"\"";
+                copiedTo = valueEnd;
+                out.taken.append({QString::fromUtf8(name), object.sliced(valueStart, valueEnd - valueStart).toByteArray()});
+            }
+            scan.skipSpace();
+            if (scan.take(','))
+                continue;
+            if (scan.take('}'))
+                break;
+            return std::nullopt;
+        }
+    }
+    scan.skipSpace();
+    if (!scan.atEnd() || out.taken.isEmpty())
+        return std::nullopt;
+    out.rest += object.sliced(copiedTo);
+    return out;
+}
+
+std::optional<QString> parseStringToken(const QByteArray &token)
+{
+    QByteArray array;
+    array.reserve(token.size() + 2);
+    array += '[';
+    array += token;
+    array += ']';
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(array, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    const QJsonArray values = doc.array();
+    if (values.size() != 1 || !values.at(0).isString())
+        return std::nullopt;
+    return values.at(0).toString();
+}
+
+QString plainTokenPrefix(QByteArrayView token, qsizetype count)
+{
+    qsizetype end = 1;
+    while (end < token.size() && end - 1 < count) {
+        const auto c = static_cast<unsigned char>(token.at(end));
+        if (c >= 0x80 || c == '\\' || c == '"')
+            break;
+        ++end;
+    }
+    return end > 1 ? QString::fromLatin1(token.sliced(1, end - 1)) : QString();
+}
+
+} // namespace qx::json

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qx::json {
+
+// A member of a JSON object whose text value was taken out of the object's
+// text: its name and its string token as written, quotes and escapes
+// included.
+struct TakenMember {
+    QString name;
+    QByteArray token;
+};
+
+struct TakenMembers {
+    // The object's text with each taken member's value written as "".
+    QByteArray rest;
+    QList<TakenMember> taken;
+};
+
+// Takes out of a JSON object's text the members whose value is a string
+// token of at least `minTokenBytes` bytes, so that the rest parses without
+// them. Only the object's own members count, not those of values nested in
+// it, and only names written without escapes.
+//
+// This is a scan for the object's top-level tokens, not a parser: it reads
+// text that QJsonDocument can parse the way QJsonDocument does. Other text
+// gives no answer (or one whose rest QJsonDocument rejects), so that the
+// caller parses it whole and gets the parser's error.
+std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype minTokenBytes);
+
+// The string a token taken by takeLongStrings() stands for; none when the
+// token is not a valid JSON string.
+std::optional<QString> parseStringToken(const QByteArray &token);
+
+// The characters at the start of a string token, up to `count`, that the
+// token writes plainly: the prefix ends at the first escape or non-ASCII byte.
+QString plainTokenPrefix(QByteArrayView token, qsizetype count);
+
+} // namespace qx::json
