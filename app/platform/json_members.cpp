@@ -117,7 +117,8 @@ std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype min
                 out.rest += object.sliced(copiedTo, valueStart - copiedTo);
                 out.rest += "\"\"";
                 copiedTo = valueEnd;
-                out.taken.append({QString::fromUtf8(name), object.sliced(valueStart, valueEnd - valueStart).toByteArray()});
+                out.taken.append(
+                    {QString::fromUtf8(name), object.sliced(valueStart, valueEnd - valueStart).toByteArray()});
             }
             scan.skipSpace();
             if (scan.take(','))

@@ -37,8 +37,8 @@ void PreferenceStore::readLater(QList<json::TakenMember> taken)
 {
     for (const json::TakenMember &member : std::as_const(taken))
         m_readingLater.insert(member.name, json::plainTokenPrefix(member.token, kPrefixChars));
-    auto task = std::make_shared<std::packaged_task<LaterRead()>>(
-        [taken = std::move(taken)] { return parseLater(taken); });
+    auto task =
+        std::make_shared<std::packaged_task<LaterRead()>>([taken = std::move(taken)] { return parseLater(taken); });
     m_later = task->get_future();
     m_laterThread.reset(QThread::create([task] { (*task)(); }));
     connect(m_laterThread.get(), &QThread::finished, this, [this] {

@@ -51,17 +51,16 @@ private Q_SLOTS:
         QTest::newRow("one long text") << QByteArray("{\"a\":\"0123456789\",\"b\":1}") << QStringList{"a"};
         QTest::newRow("escaped quotes and backslashes")
             << QByteArray("{\"list\":\"[{\\\"k\\\":\\\"v\\\\\\\\\\\"}]\",\"n\":null}") << QStringList{"list"};
-        QTest::newRow("text ending in a backslash") << QByteArray("{\"a\":\"0123456789\\\\\",\"b\":\"x\"}")
-                                                    << QStringList{"a"};
-        QTest::newRow("nested members stay") << QByteArray("{\"o\":{\"inner\":\"0123456789\"},\"s\":\"9876543210\"}")
-                                             << QStringList{"s"};
-        QTest::newRow("brackets inside texts") << QByteArray("{\"a\":\"}{][\",\"b\":[1,{\"c\":\"]\"}],\"d\":\"0123456789\"}")
-                                               << QStringList{"d"};
+        QTest::newRow("text ending in a backslash")
+            << QByteArray("{\"a\":\"0123456789\\\\\",\"b\":\"x\"}") << QStringList{"a"};
+        QTest::newRow("nested members stay")
+            << QByteArray("{\"o\":{\"inner\":\"0123456789\"},\"s\":\"9876543210\"}") << QStringList{"s"};
+        QTest::newRow("brackets inside texts")
+            << QByteArray("{\"a\":\"}{][\",\"b\":[1,{\"c\":\"]\"}],\"d\":\"0123456789\"}") << QStringList{"d"};
         QTest::newRow("blanks between tokens")
             << QByteArray(" {\n \"a\" : \"0123456789\" ,\t\"b\" : [ 1 , 2 ] , \"c\":\"0123456789\" } ")
             << QStringList{"a", "c"};
-        QTest::newRow("not ASCII") << QByteArray("{\"a\":\"\xc3\xbc" "n" "\xc3\xaf" "c" "\xc3\xb8" "de \\u00e9\"}")
-                                   << QStringList{"a"};
+        QTest::newRow("not ASCII") << QByteArray("{\"a\":\"\u00fcn\u00efc\u00f8de \\u00e9\"}") << QStringList{"a"};
         QTest::newRow("not an object") << QByteArray("[\"0123456789\"]") << QStringList();
         QTest::newRow("twin names") << QByteArray("{\"a\":\"0123456789\",\"a\":\"x\"}") << QStringList();
         QTest::newRow("escaped name") << QByteArray("{\"\\u0061\":\"0123456789\",\"b\":1}") << QStringList();
