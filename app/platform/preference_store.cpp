@@ -237,7 +237,7 @@ void PreferenceStore::load()
         m_decodedAtLoad = std::move(read->decoded);
         ::chmod(QFile::encodeName(m_filePath).constData(), 0600);
         if (!read->later.isEmpty())
-            readLater(std::move(read->later));
+            leaveForLater(std::move(read->later));
         return;
     }
     moveAside(read->parseError.error == QJsonParseError::NoError ? QStringLiteral("not an object")

@@ -22,9 +22,9 @@ namespace qx {
 // in memory at once; saving is coalesced onto the event loop and atomic
 // (temporary file, flush, rename), so a crash leaves the old or the new file.
 //
-// Long texts in the file (the node list) are parsed after the rest, on a
-// thread of idle priority, so that they cost the start nothing: reading such
-// a value before then waits for it.
+// Long texts in the file (the node list) are parsed apart from the rest, on
+// a thread of their own once the process asks for them, so that they cost
+// the start nothing: reading such a value before then parses it there.
 class PreferenceStore : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +56,11 @@ public:
     void setValue(const QString &key, const QJsonValue &value);
     void remove(const QString &key);
     const QJsonObject &values() const;
-    // Whether `key`'s value is at hand, or still being read after the load.
+    // Starts reading the long texts left for later, on a thread of their
+    // own; laterValuesRead() follows. The client does so once its window
+    // shows.
+    void startReadingLater();
+    // Whether `key`'s value is at hand, or still left for later.
     bool isRead(const QString &key) const;
     // The first characters of `key`'s text, at most `count`, without waiting
     // for a value still being read: then those the file writes plainly.
@@ -86,8 +90,9 @@ private:
         QStringList broken; // keys whose text did not parse
     };
     static LaterRead parseLater(const QList<json::TakenMember> &taken);
-    void readLater(QList<json::TakenMember> taken);
-    // Fills in the values read later, waiting for them if need be.
+    void leaveForLater(QList<json::TakenMember> taken);
+    // Fills in the values left for later: parses them here if their read has
+    // not started, or waits for it.
     void settle() const;
 
     void load();
@@ -101,6 +106,7 @@ private:
     // them in, at their first use.
     mutable QJsonObject m_values;
     mutable QHash<QString, QString> m_readingLater; // key -> plainTokenPrefix()
+    mutable QList<json::TakenMember> m_laterTaken;  // until their read starts
     mutable std::future<LaterRead> m_later;
     std::unique_ptr<QThread> m_laterThread;
     QTimer m_saveTimer;

@@ -1,5 +1,5 @@
-// The long texts of the preference file, read after the rest on a thread
-// that runs only when a core would otherwise idle.
+// The long texts of the preference file, read apart from the rest once the
+// process asks for them.
 #include "preference_store.h"
 
 #include "logger/logger.h"
@@ -33,29 +33,40 @@ PreferenceStore::LaterRead PreferenceStore::parseLater(const QList<json::TakenMe
     return read;
 }
 
-void PreferenceStore::readLater(QList<json::TakenMember> taken)
+void PreferenceStore::leaveForLater(QList<json::TakenMember> taken)
 {
     for (const json::TakenMember &member : std::as_const(taken))
         m_readingLater.insert(member.name, json::plainTokenPrefix(member.token, kPrefixChars));
-    auto task =
-        std::make_shared<std::packaged_task<LaterRead()>>([taken = std::move(taken)] { return parseLater(taken); });
+    m_laterTaken = std::move(taken);
+}
+
+void PreferenceStore::startReadingLater()
+{
+    if (m_laterTaken.isEmpty())
+        return;
+    auto task = std::make_shared<std::packaged_task<LaterRead()>>(
+        [taken = std::exchange(m_laterTaken, {})] { return parseLater(taken); });
     m_later = task->get_future();
     m_laterThread.reset(QThread::create([task] { (*task)(); }));
     connect(m_laterThread.get(), &QThread::finished, this, [this] {
         settle();
         Q_EMIT laterValuesRead();
     });
-    m_laterThread->start(QThread::IdlePriority);
+    m_laterThread->start();
 }
 
 void PreferenceStore::settle() const
 {
-    if (m_laterThread)
+    LaterRead read;
+    if (!m_laterTaken.isEmpty()) {
+        read = parseLater(std::exchange(m_laterTaken, {}));
+    } else if (m_later.valid()) {
+        read = m_later.get();
         m_laterThread->wait();
-    if (!m_later.valid())
+    } else {
         return;
-    LaterRead read = m_later.get();
-    // A value written meanwhile is no longer being read.
+    }
+    // A value written meanwhile is no longer left for later.
     for (auto it = read.values.cbegin(); it != read.values.cend(); ++it) {
         if (!m_readingLater.contains(it.key()))
             continue;
@@ -76,7 +87,7 @@ bool PreferenceStore::isRead(const QString &key) const
 {
     if (!m_readingLater.contains(key))
         return true;
-    if (m_later.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!m_later.valid() || m_later.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return false;
     settle();
     return true;

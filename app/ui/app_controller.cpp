@@ -201,8 +201,10 @@ void AppController::rootContentBuilt()
         g.isStartup = false;
         logger().info(QStringLiteral("init update() start"));
         // The first refresh starts once the home skin is on screen: its TLS
-        // and network set-up would otherwise hold up the first frame.
+        // and network set-up would otherwise hold up the first frame. So do
+        // the long stored lists, the server rows among them.
         afterNextFrame([this] {
+            m_model->preferences()->startReadingLater();
             detach(QStringLiteral("network type"), followNetworkType());
             startFirstRefresh();
             Q_EMIT homeShown();

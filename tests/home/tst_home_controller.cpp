@@ -145,8 +145,9 @@ private Q_SLOTS:
         QCOMPARE(notified.size(), 1); // the state change itself notifies; selecting did not
     }
 
-    // A long stored list is read after the start: the model knows at once
-    // that there are nodes, and the rows come in, all of them, once read.
+    // A long stored list is read once the process asks for it: the model
+    // knows at once that there are nodes, and the rows come in, all of
+    // them, once the list is read.
     void serverRowsComeOnceTheListIsRead()
     {
         test::ModelFixture f;
@@ -161,7 +162,9 @@ private Q_SLOTS:
         QVERIFY(f.model->hasNodes());
         HomeController home(f.model.get(), nullptr);
         const QAbstractItemModel *rows = home.serverRows();
-        QVERIFY(rows->rowCount() == 0 || rows->rowCount() == nodes.size());
+        QCOMPARE(rows->rowCount(), 0);
+        QVERIFY(!f.model->isNodeListRead());
+        f.store->startReadingLater();
         QTRY_COMPARE(rows->rowCount(), nodes.size());
         QVERIFY(f.model->isNodeListRead());
         QCOMPARE(rows->index(299, 0).data(Qt::UserRole + 1).value<NodeView>().location, QStringLiteral("Japan Tokyo"));

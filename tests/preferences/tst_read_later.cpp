@@ -1,6 +1,6 @@
-// Long texts of the preference file are read after the rest: the values
-// must come out as a whole parse gives them, and nothing may be lost or
-// written wrong while they are being read.
+// Long texts of the preference file are read apart from the rest: the
+// values must come out as a whole parse gives them, and nothing may be lost
+// or written wrong while they are being read.
 #include "platform/json_members.h"
 #include "platform/preference_store.h"
 
@@ -105,17 +105,26 @@ private Q_SLOTS:
         QCOMPARE(json::plainTokenPrefix("\"\"", 3), QString());
     }
 
-    // The long text comes in after the load, whole, once; reading it before
-    // then waits for it. With and without the start's read ahead.
-    void longTextIsReadAfterTheLoad_data()
+    // The long text is left for later: its read, once started, ends in one
+    // signal; a read of the value before then waits for it, and one before
+    // the start parses it on the spot. With and without the start's read
+    // ahead.
+    void longTextIsReadLater_data()
     {
         QTest::addColumn<bool>("readAhead");
-        QTest::newRow("read by the store") << false;
-        QTest::newRow("read ahead") << true;
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<bool>("awaitTheSignal");
+        QTest::newRow("read on the spot") << false << false << false;
+        QTest::newRow("started, awaited") << false << true << true;
+        QTest::newRow("started, read at once") << false << true << false;
+        QTest::newRow("read ahead, started, awaited") << true << true << true;
+        QTest::newRow("read ahead, read on the spot") << true << false << false;
     }
-    void longTextIsReadAfterTheLoad()
+    void longTextIsReadLater()
     {
         QFETCH(bool, readAhead);
+        QFETCH(bool, start);
+        QFETCH(bool, awaitTheSignal);
         QTemporaryDir tmp;
         const QJsonArray nodes = longNodeList();
         QVERIFY(textOf(nodes).toUtf8().size() > PreferenceStore::kReadLaterBytes);
@@ -124,25 +133,29 @@ private Q_SLOTS:
             store.setValue("nodeList", textOf(nodes));
             store.setValue("themeDark", true);
         }
-        for (const bool waitForTheSignal : {true, false}) {
-            if (readAhead)
-                PreferenceStore::readAhead(tmp.path());
-            PreferenceStore store(tmp.path());
-            QSignalSpy read(&store, &PreferenceStore::laterValuesRead);
-            QCOMPARE(store.value("themeDark").toBool(), true);
-            QVERIFY(store.contains("nodeList"));
-            QCOMPARE(store.textPrefix("nodeList", 2), QStringLiteral("[{"));
-            if (waitForTheSignal) {
-                QTRY_COMPARE(read.size(), 1);
-                QVERIFY(store.isRead("nodeList"));
-            }
-            QCOMPARE(store.string("nodeList"), textOf(nodes));
-            QCOMPARE(store.decodedAtLoad("nodeList"), std::optional<QJsonValue>(nodes));
-            QCOMPARE(store.values().value("nodeList"), QJsonValue(textOf(nodes)));
+        if (readAhead)
+            PreferenceStore::readAhead(tmp.path());
+        PreferenceStore store(tmp.path());
+        QSignalSpy read(&store, &PreferenceStore::laterValuesRead);
+        QCOMPARE(store.value("themeDark").toBool(), true);
+        QVERIFY(store.contains("nodeList"));
+        QVERIFY(!store.isRead("nodeList"));
+        QCOMPARE(store.textPrefix("nodeList", 2), QStringLiteral("[{"));
+        if (start)
+            store.startReadingLater();
+        if (awaitTheSignal) {
             QTRY_COMPARE(read.size(), 1);
-            QTest::qWait(20);
-            QCOMPARE(read.size(), 1);
+            QVERIFY(store.isRead("nodeList"));
         }
+        QCOMPARE(store.string("nodeList"), textOf(nodes));
+        QCOMPARE(store.decodedAtLoad("nodeList"), std::optional<QJsonValue>(nodes));
+        QCOMPARE(store.values().value("nodeList"), QJsonValue(textOf(nodes)));
+        QVERIFY(store.isRead("nodeList"));
+        store.startReadingLater(); // nothing left to read
+        if (start)
+            QTRY_COMPARE(read.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(read.size(), start ? 1 : 0);
     }
 
     // A value written before the long text is read wins over it; a save
@@ -158,6 +171,7 @@ private Q_SLOTS:
         }
         {
             PreferenceStore store(tmp.path());
+            store.startReadingLater();
             store.setValue("nodeList", "[]");
             store.setValue("themeDark", true);
             QVERIFY(store.flush());
