@@ -14,6 +14,7 @@
 #include "platform/seams.h"
 #include "ui/app_controller.h"
 #include "ui/desktop_services.h"
+#include "ui/main_window.h"
 #include "ui/start_fonts.h"
 #include "ui/startup.h"
 #include "zephyx_vpn.h"
@@ -22,8 +23,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -84,23 +84,16 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     qx::startup::chooseRenderer();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    // 6. The window, placed and sized on desktops.
-    QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-        Qt::QueuedConnection);
-    // The view compiles on the engine's loader thread while this thread makes
-    // the font engines the home used last time; load() then waits for the
-    // compiled view and builds it.
-    const QUrl mainView(QStringLiteral("qrc:/Quarnix/qml/Main.qml"));
-    {
-        const QQmlComponent compiling(&engine, mainView, QQmlComponent::Asynchronous);
-        qx::startFonts::warm(qx::startFonts::defaultFile());
-        engine.load(mainView);
-    }
-    if (engine.rootObjects().isEmpty())
+    // 6. The window, placed and sized on desktops. The view compiles on the
+    // engine's loader thread while this thread makes the font engines the
+    // home used last time.
+    QQmlEngine engine;
+    const std::unique_ptr<QQuickWindow> mainWindow =
+        qx::startup::createMainWindow(engine, QUrl(QStringLiteral("qrc:/Quarnix/qml/Main.qml")),
+                                      [] { qx::startFonts::warm(qx::startFonts::defaultFile()); });
+    if (!mainWindow)
         return 1;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    QQuickWindow *window = mainWindow.get();
     qx::startup::retranslateOnLocaleChange(&engine);
     qx::startup::placeWindow(window);
     // The fonts of the home as first shown, for the next start.

@@ -5,6 +5,7 @@
 
 #include "app_controller.h"
 #include "desktop_services.h"
+#include "main_window.h"
 #include "startup.h"
 
 #include "l10n/localizations.h"
@@ -101,6 +102,7 @@ UiApp::~UiApp()
     // Put the previous handler back unless someone replaced ours meanwhile.
     if (const QtMessageHandler current = qInstallMessageHandler(g_previousHandler); current != recordQmlWarnings)
         qInstallMessageHandler(current);
+    m_root.reset();
     m_engine.reset();
     if (m_service)
         m_service->stop();
@@ -139,13 +141,13 @@ bool UiApp::start(Start order)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     registerDesktopServices();
 
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->load(QUrl(QStringLiteral("qrc:/Quarnix/qml/Main.qml")));
-    if (m_engine->rootObjects().isEmpty()) {
+    m_engine = std::make_unique<QQmlEngine>();
+    m_root = startup::createMainWindow(*m_engine, QUrl(QStringLiteral("qrc:/Quarnix/qml/Main.qml")));
+    if (!m_root) {
         m_error = QStringLiteral("Main.qml did not load");
         return false;
     }
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    m_window = m_root.get();
     startup::placeWindow(m_window);
     if (onWindow)
         onWindow(m_window);
