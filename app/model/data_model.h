@@ -89,8 +89,8 @@ public:
     QJsonObject IPInfo() const;
     void setIPInfo(const QJsonObject &v);
 
-    // A long stored list is read after the start: until isNodeListRead(),
-    // nodeList() waits for it.
+    // A long stored list is read once the home is on screen: until
+    // isNodeListRead(), nodeList() parses it on the spot or waits for it.
     QJsonArray nodeList() const;
     bool isNodeListRead() const;
     // Whether nodeList() has any node, without parsing a long list for it.

@@ -155,7 +155,10 @@ PreferenceStore::PreferenceStore(const QString &directory, QObject *parent)
 PreferenceStore::~PreferenceStore()
 {
     flush();
-    settle();
+    // A read of the long texts still running ends first; one never started
+    // is not needed any more.
+    if (m_laterThread)
+        m_laterThread->wait();
 }
 
 QJsonValue PreferenceStore::value(const QString &key) const
