@@ -21,8 +21,8 @@ std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, const QUrl &v
     std::unique_ptr<QObject> root(component.create());
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     if (!window) {
-        logger().error(
-            QVariantList{QStringLiteral("the window did not build"), view.toString(), component.errorString()});
+        logger().error(QVariantList{QStringLiteral("the window did not build"), view.toString(),
+                                    component.errorString()});
         return {};
     }
     root.release();
