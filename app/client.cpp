@@ -14,7 +14,6 @@
 #include "platform/seams.h"
 #include "ui/app_controller.h"
 #include "ui/desktop_services.h"
-#include "ui/main_window.h"
 #include "ui/start_fonts.h"
 #include "ui/startup.h"
 #include "zephyx_vpn.h"
@@ -23,7 +22,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QQmlEngine>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -84,16 +84,23 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     qx::startup::chooseRenderer();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    // 6. The window, placed and sized on desktops. The view compiles on the
-    // engine's loader thread while this thread makes the font engines the
-    // home used last time.
-    QQmlEngine engine;
-    const std::unique_ptr<QQuickWindow> mainWindow =
-        qx::startup::createMainWindow(engine, QUrl(QStringLiteral("qrc:/Quarnix/qml/Main.qml")),
-                                      [] { qx::startFonts::warm(qx::startFonts::defaultFile()); });
-    if (!mainWindow)
+    // 6. The window, placed and sized on desktops.
+    QQmlApplicationEngine engine;
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    // The view compiles on the engine's loader thread while this thread makes
+    // the font engines the home used last time; load() then waits for the
+    // compiled view and builds it.
+    const QUrl mainView(QStringLiteral("qrc:/Quarnix/qml/Main.qml"));
+    {
+        const QQmlComponent compiling(&engine, mainView, QQmlComponent::Asynchronous);
+        qx::startFonts::warm(qx::startFonts::defaultFile());
+        engine.load(mainView);
+    }
+    if (engine.rootObjects().isEmpty())
         return 1;
-    QQuickWindow *window = mainWindow.get();
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     qx::startup::retranslateOnLocaleChange(&engine);
     qx::startup::placeWindow(window);
     // The fonts of the home as first shown, for the next start.

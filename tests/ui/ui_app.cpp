@@ -5,7 +5,6 @@
 
 #include "app_controller.h"
 #include "desktop_services.h"
-#include "main_window.h"
 #include "startup.h"
 
 #include "l10n/localizations.h"
@@ -102,7 +101,6 @@ UiApp::~UiApp()
     // Put the previous handler back unless someone replaced ours meanwhile.
     if (const QtMessageHandler current = qInstallMessageHandler(g_previousHandler); current != recordQmlWarnings)
         qInstallMessageHandler(current);
-    m_root.reset();
     m_engine.reset();
     if (m_service)
         m_service->stop();
@@ -141,13 +139,13 @@ bool UiApp::start(Start order)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     registerDesktopServices();
 
-    m_engine = std::make_unique<QQmlEngine>();
-    m_root = startup::createMainWindow(*m_engine, QUrl(QStringLiteral("qrc:/Quarnix/qml/Main.qml")));
-    if (!m_root) {
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->load(QUrl(QStringLiteral("qrc:/Quarnix/qml/Main.qml")));
+    if (m_engine->rootObjects().isEmpty()) {
         m_error = QStringLiteral("Main.qml did not load");
         return false;
     }
-    m_window = m_root.get();
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     startup::placeWindow(m_window);
     if (onWindow)
         onWindow(m_window);

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
-#include <QQmlEngine>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -83,8 +83,7 @@ private:
     std::unique_ptr<ServiceProcess> m_service;
     std::unique_ptr<FakeVpnPlatform> m_fakeVpn = std::make_unique<FakeVpnPlatform>();
     FakeVpnPlatform *m_vpn = m_fakeVpn.get();
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_root; // goes before the engine
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     QString m_error;
 };
