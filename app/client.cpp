@@ -14,6 +14,7 @@
 #include "platform/seams.h"
 #include "ui/app_controller.h"
 #include "ui/desktop_services.h"
+#include "ui/skin_fonts.h"
 #include "ui/start_fonts.h"
 #include "ui/startup.h"
 #include "zephyx_vpn.h"
@@ -61,7 +62,7 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     // window loads; the start data takes them from there.
     qx::PreferenceStore::readAhead(qx::seams::dataDir());
     qx::startup::setUpFonts();
-    qx::startup::readFontDatabaseAhead();
+    qx::startup::readFontDatabaseAhead(qx::skinFonts::filesOf(qx::homeSkinFor(qx::flavourIdOf(package.packageName))));
     qx::startup::loadImageFormatsAhead();
 
     // 2. Reachability probe of the service host, not awaited; it goes out
@@ -95,6 +96,7 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     const QUrl mainView(QStringLiteral("qrc:/Quarnix/qml/Main.qml"));
     {
         const QQmlComponent compiling(&engine, mainView, QQmlComponent::Asynchronous);
+        qx::startup::awaitFontDatabase();
         qx::startFonts::warm(qx::startFonts::defaultFile());
         engine.load(mainView);
     }

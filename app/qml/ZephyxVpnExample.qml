@@ -26,10 +26,6 @@ Page {
         restoreMode: Binding.RestoreNone
     }
 
-    FontLoader { source: "qrc:/assets/fonts/Montserrat-Bold.ttf" }
-    FontLoader { source: "qrc:/assets/fonts/Montserrat-SemiBold.ttf" }
-    FontLoader { source: "qrc:/assets/fonts/Montserrat-Regular.ttf" }
-
     // The connection time moves on once a second while it can be seen.
     Timer {
         interval: 1000

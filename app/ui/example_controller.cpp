@@ -11,6 +11,7 @@
 #include "model/engagement.h"
 #include "platform/task_group.h"
 #include "platform/url_launcher.h"
+#include "skin_fonts.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -29,6 +30,8 @@ ExampleController::ExampleController(DataModel *model, AccountController *accoun
 ExampleController *ExampleController::create(QQmlEngine *, QJSEngine *)
 {
     static auto *controller = [] {
+        // The client added them at start; a bare engine (tests) has not.
+        skinFonts::add(skinFonts::filesOf(HomeSkin::ZephyxVpnExample));
         auto *c = new ExampleController(nullptr, nullptr, QCoreApplication::instance());
         AppController::whenModel(c, [c](DataModel *model) { c->follow(model); });
         return c;

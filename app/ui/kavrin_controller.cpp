@@ -9,9 +9,9 @@
 #include "model/display_helpers.h"
 #include "platform/task_group.h"
 #include "server_list_controller.h"
+#include "skin_fonts.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QQmlEngine>
 
 namespace qx {
@@ -22,9 +22,8 @@ constexpr auto kPlaceholderEmail = "user@example.com";
 // The selection's mask while no server is chosen.
 constexpr auto kNoSelectionMask = ".*.*.";
 // Between the country and the address of the selected server.
+// The page brings a font with this sign: few systems have one.
 constexpr char16_t kServerSeparator = u'\u1BE4';
-// Few systems have a font with that sign; the page brings its own.
-constexpr auto kSeparatorFont = ":/assets/fonts/NotoSansBatak-Regular.ttf";
 
 QString textOf(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
 } // namespace
@@ -41,7 +40,8 @@ KavrinController::KavrinController(DataModel *model, AccountController *account,
 KavrinController *KavrinController::create(QQmlEngine *, QJSEngine *)
 {
     static auto *controller = [] {
-        QFontDatabase::addApplicationFont(QString::fromLatin1(kSeparatorFont));
+        // The client added it at start; a bare engine (tests) has not.
+        skinFonts::add(skinFonts::filesOf(HomeSkin::KavrinVpn));
         auto *c = new KavrinController(nullptr, nullptr, QCoreApplication::instance());
         AppController::whenModel(c, [c](DataModel *model) { c->follow(model); });
         return c;

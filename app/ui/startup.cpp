@@ -10,6 +10,7 @@
 #include "platform/scene_renderer.h"
 #include "platform/seams.h"
 #include "platform/task_group.h"
+#include "skin_fonts.h"
 #include "zephyx_vpn.h"
 
 #include <QBuffer>
@@ -28,6 +29,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -136,9 +139,28 @@ void loadImageFormatsAhead()
     });
 }
 
-void readFontDatabaseAhead()
+namespace {
+std::shared_future<void> &fontDatabaseRead()
 {
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    static std::shared_future<void> read;
+    return read;
+}
+} // namespace
+
+void readFontDatabaseAhead(const QStringList &skinFontFiles)
+{
+    auto task = std::make_shared<std::packaged_task<void()>>([skinFontFiles] {
+        skinFonts::add(skinFontFiles);
+        QFontDatabase::families();
+    });
+    fontDatabaseRead() = task->get_future().share();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+}
+
+void awaitFontDatabase()
+{
+    if (fontDatabaseRead().valid())
+        fontDatabaseRead().wait();
 }
 
 void chooseRenderer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zephyx {
 class ZephyxVpnPlatform;
@@ -35,10 +36,14 @@ void setUpFonts();
 // Loads Qt's image format plugins on a pool thread while the window loads:
 // Qt asks every one of them before it reads the first picture.
 void loadImageFormatsAhead();
-// Reads the system's font configuration on a pool thread, after
-// setUpFonts(): the controls' style asks for it while the QML loads, and so
-// do the start fonts.
-void readFontDatabaseAhead();
+// Adds the home skin's own fonts and reads the system's font configuration
+// on a pool thread, after setUpFonts(): the controls' style asks for it
+// while the QML loads, and so do the start fonts.
+void readFontDatabaseAhead(const QStringList &skinFontFiles);
+// Waits until the read of readFontDatabaseAhead() is done (at once when
+// none was started): a font engine made before the skin's fonts are in
+// would be thrown away when they come.
+void awaitFontDatabase();
 // The scene graph renderer for this machine (see scene_renderer.h); before
 // the first window.
 void chooseRenderer();
