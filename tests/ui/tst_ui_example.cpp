@@ -13,6 +13,8 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontInfo>
 #include <QTest>
 
 using namespace qx;
@@ -122,6 +124,9 @@ private Q_SLOTS:
         QVERIFY(app.waitTextContains(ui::kExampleServerText, model()->selectedIPMask()));
         QString title = globals().packageInfo.appName;
         QCOMPARE(app.text(ui::kExampleTitle), title.remove(QStringLiteral("Zub ")));
+        // In the skin's own font, not the system's stand-in for it.
+        const QFont titleFont = app.find(ui::kExampleTitle)->property("font").value<QFont>();
+        QCOMPARE(QFontInfo(titleFont).family(), QStringLiteral("Montserrat"));
         QCOMPARE(buttonIcon(), kIcons + "shield-cross.png");
         shoot(QStringLiteral("disconnected"));
     }
