@@ -1,5 +1,6 @@
 #pragma once
 
+#include "private_bus.h"
 #include "profile.h"
 #include "service_process.h"
 
@@ -8,9 +9,11 @@
 
 #include <memory>
 
-// What every benchmark measures in: the substitute service and a profile
-// signed in with its nodes stored, for the flavours asked for. Reads the
-// options --nodes and --flavours.
+// What every benchmark measures in: the substitute service, a profile
+// signed in with its nodes stored, for the flavours asked for, and a session
+// bus of its own, as on any desktop (without one, the D-Bus library forks
+// to look for a bus on an X display). Reads the options --nodes and
+// --flavours.
 class BenchSetup {
 public:
     static void addOptions(QCommandLineParser &parser);
@@ -20,7 +23,7 @@ public:
 
     QStringList flavours() const { return m_flavours; }
     int nodes() const { return m_nodes; }
-    QProcessEnvironment environment() const { return m_profile->environment(); }
+    QProcessEnvironment environment() const;
     // The platform the children run on ("offscreen", "xcb", ...).
     QString platform() const;
 
@@ -29,4 +32,5 @@ private:
     int m_nodes = 0;
     std::unique_ptr<qx::test::ServiceProcess> m_service;
     std::unique_ptr<BenchProfile> m_profile;
+    std::unique_ptr<qx::test::PrivateBus> m_bus;
 };
