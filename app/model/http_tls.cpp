@@ -6,7 +6,12 @@
 #include <QFileInfo>
 #include <QSslCertificate>
 
-#include <future>
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace qx {
 
@@ -21,22 +26,41 @@ struct CachedCa {
     // store costs a quarter of a second, on the thread that draws.
     QList<QSslCertificate> trusted;
 };
-// The system's CAs as read by prefetchSystemCas(), until they are taken.
-std::future<QList<QSslCertificate>> g_systemCas;
+// The system's CAs as read by prefetchSystemCas(), once it was started.
+QFuture<QList<QSslCertificate>> g_systemCas;
+bool g_prefetched = false;
 
 QList<QSslCertificate> systemCas()
 {
-    if (g_systemCas.valid())
-        return g_systemCas.get();
+    if (g_prefetched)
+        return g_systemCas.result();
     return QSslConfiguration::systemCaCertificates();
 }
 } // namespace
 
-void prefetchSystemCas(const QString &caFile)
+void prefetchSystemCas(const QString &caFile, std::function<QList<QSslCertificate>()> read)
 {
-    if (caFile.isEmpty() || g_systemCas.valid())
+    if (caFile.isEmpty() || g_prefetched)
         return;
-    g_systemCas = std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); });
+    if (!read)
+        read = [] { return QSslConfiguration::systemCaCertificates(); };
+    auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
+    g_systemCas = promise->future();
+    g_prefetched = true;
+    promise->start();
+    // The global pool is waited for when the application ends.
+    QThreadPool::globalInstance()->start([promise, read = std::move(read)] {
+        promise->addResult(read());
+        promise->finish();
+    });
+}
+
+QCoro::Task<> systemCasRead()
+{
+    if (!g_prefetched || g_systemCas.isFinished())
+        co_return;
+    const QFuture<QList<QSslCertificate>> reading = g_systemCas;
+    co_await qCoro(reading).waitForFinished();
 }
 
 QSslConfiguration serviceSslConfiguration(const QString &caFile, QString *trustKey)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QSslConfiguration>
 #include <QString>
+
+#include <functional>
 
 namespace qx {
 
@@ -13,10 +16,15 @@ namespace qx {
 QSslConfiguration serviceSslConfiguration(const QString &caFile, QString *trustKey = nullptr);
 
 // Starts reading the system's CAs in the background when `caFile` names a
-// file (reading them takes a good part of a second); the first
-// serviceSslConfiguration() then takes them from there instead of stopping
-// the screens while it reads them. Without a file nothing is read at all:
-// the TLS layer loads the system's CAs itself, when a connection needs them.
-void prefetchSystemCas(const QString &caFile);
+// file (reading them takes a good part of a second); serviceSslConfiguration()
+// then takes them from there. Without a file nothing is read at all: the TLS
+// layer loads the system's CAs itself, when a connection needs them. Only
+// the first call starts a read; `read` stands in for the system's store
+// (tests).
+void prefetchSystemCas(const QString &caFile, std::function<QList<QSslCertificate>()> read = {});
+// Done once the read that prefetchSystemCas() started has ended, or at once
+// when none is running. A connection awaits it before it asks for
+// serviceSslConfiguration(), so that the screens never stop for the read.
+QCoro::Task<> systemCasRead();
 
 } // namespace qx

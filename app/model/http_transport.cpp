@@ -182,6 +182,7 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
     if (!url.isValid() || req.path.contains(QLatin1Char('#')))
         throw HttpFailure(HttpFailureKind::unknown, QStringLiteral("invalid request URL: ") + url.errorString(),
                           req.path);
+    co_await systemCasRead();
     QNetworkReply *reply = start(o, req, url);
     const auto w = watch(reply, o.timeouts, url);
     ++g_inFlight;

@@ -72,17 +72,20 @@ QNetworkReply *headServiceHost(QNetworkAccessManager *nam)
 
 void probeServiceHost()
 {
-    auto *nam = new QNetworkAccessManager(QCoreApplication::instance());
-    QNetworkReply *reply = headServiceHost(nam);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, nam] {
-        if (reply->error() == QNetworkReply::NoError)
-            logger().debug(QStringLiteral("service host reached"));
-        else
-            logger().debug(QVariantList{QStringLiteral("service host not reached"), reply->errorString()});
-        printConsoleStamp(QStringLiteral(": HOT"));
-        reply->deleteLater();
-        nam->deleteLater();
-    });
+    detach(QStringLiteral("service host probe"), []() -> QCoro::Task<> {
+        co_await systemCasRead();
+        auto *nam = new QNetworkAccessManager(QCoreApplication::instance());
+        QNetworkReply *reply = headServiceHost(nam);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, nam] {
+            if (reply->error() == QNetworkReply::NoError)
+                logger().debug(QStringLiteral("service host reached"));
+            else
+                logger().debug(QVariantList{QStringLiteral("service host not reached"), reply->errorString()});
+            printConsoleStamp(QStringLiteral(": HOT"));
+            reply->deleteLater();
+            nam->deleteLater();
+        });
+    }());
 }
 
 Analytics *initAnalytics()

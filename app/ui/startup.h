@@ -26,7 +26,8 @@ void printConsoleStamp(const QString &suffix);
 // verified like every service connection (the system's CAs plus the
 // configured service CA). The reply is a child of `nam`.
 QNetworkReply *headServiceHost(QNetworkAccessManager *nam);
-// Runs headServiceHost(); prints ": HOT" when it ends, whatever the outcome.
+// Runs headServiceHost() once the system's CAs are read, without waiting for
+// them; prints ": HOT" when it ends, whatever the outcome.
 void probeServiceHost();
 // Initialises analytics; sets globals().firebaseReady on success.
 // The analytics layer, or none when it did not start.

@@ -3,13 +3,18 @@
 // from its own CA, it gets through only when service_ca_file names that CA.
 #include "../common/service_process.h"
 
+#include "model/http_tls.h"
 #include "platform/build_settings.h"
 #include "platform/seams.h"
 #include "ui/startup.h"
 
+#include <QCoroTask>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTest>
 
 #include <memory>
@@ -31,6 +36,42 @@ private Q_SLOTS:
     {
         seams::setBuildSettings(std::nullopt);
         service.reset();
+    }
+
+    // The system's CAs are read on the side: the probe and every request
+    // made meanwhile wait for them without stopping the thread that draws,
+    // then trust them and the service's CA. It runs first: the trusted set
+    // is kept once it is made.
+    void nothingStopsForTheCaRead()
+    {
+        seams::setBuildSettings(BuildSettings::withOverrides({{QStringLiteral("service_host"), service->apiHost()},
+                                                              {QStringLiteral("service_ca_file"), service->caFile()}}));
+        constexpr int kReadHeldMs = 3000;
+        QSemaphore release;
+        prefetchSystemCas(service->caFile(), [&release] {
+            release.tryAcquire(1, kReadHeldMs);
+            return QSslConfiguration::systemCaCertificates();
+        });
+        bool read = false;
+        auto waiting = [](bool &done) -> QCoro::Task<> {
+            co_await systemCasRead();
+            done = true;
+        }(read);
+
+        QElapsedTimer clock;
+        clock.start();
+        startup::probeServiceHost();
+        QVERIFY2(clock.elapsed() < kReadHeldMs / 2, "the probe waited for the CAs on this thread");
+        QTest::qWait(100);
+        QVERIFY(!read);
+
+        release.release();
+        QTRY_VERIFY(read);
+        QNetworkAccessManager nam;
+        QNetworkReply *reply = startup::headServiceHost(&nam);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(test::ServiceProcess::kControlTimeoutMs));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
     }
 
     void trustsTheConfiguredCa_data()
