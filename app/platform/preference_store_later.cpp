@@ -44,8 +44,9 @@ void PreferenceStore::startReadingLater()
 {
     if (m_laterTaken.isEmpty())
         return;
+    // The task lives as long as its thread object: the texts go once parsed.
     auto task = std::make_shared<std::packaged_task<LaterRead()>>(
-        [taken = std::exchange(m_laterTaken, {})] { return parseLater(taken); });
+        [taken = std::exchange(m_laterTaken, {})]() mutable { return parseLater(std::exchange(taken, {})); });
     m_later = task->get_future();
     m_laterThread.reset(QThread::create([task] { (*task)(); }));
     connect(m_laterThread.get(), &QThread::finished, this, [this] {
