@@ -28,23 +28,19 @@ QStringList filesOf(HomeSkin skin)
     return {};
 }
 
-bool add(const QStringList &files)
+void add(const QStringList &files)
 {
     static QMutex mutex;
     static QSet<QString> added;
     const QMutexLocker lock(&mutex);
-    bool ok = true;
     for (const QString &file : files) {
         if (added.contains(file))
             continue;
-        if (QFontDatabase::addApplicationFont(file) < 0) {
+        if (QFontDatabase::addApplicationFont(file) < 0)
             logger().warning(QVariantList{QStringLiteral("font not added"), file});
-            ok = false;
-            continue;
-        }
-        added.insert(file);
+        else
+            added.insert(file);
     }
-    return ok;
 }
 
 } // namespace qx::skinFonts

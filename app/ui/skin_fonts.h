@@ -13,7 +13,7 @@ namespace qx::skinFonts {
 // The resource paths of the font files `skin` shows its texts in.
 QStringList filesOf(HomeSkin skin);
 // Adds each of `files` to the process's fonts, unless it was added before;
-// safe from any thread. False when one of them could not be added.
-bool add(const QStringList &files);
+// safe from any thread. A file that cannot be added is logged.
+void add(const QStringList &files);
 
 } // namespace qx::skinFonts
