@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
+
 namespace qx::json {
 
 namespace {
@@ -133,6 +135,113 @@ std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype min
         return std::nullopt;
     out.rest += object.sliced(copiedTo);
     return out;
+}
+
+std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView array)
+{
+    Scanner scan(array);
+    scan.skipSpace();
+    if (!scan.take('['))
+        return std::nullopt;
+    QList<QByteArrayView> out;
+    scan.skipSpace();
+    if (!scan.take(']')) {
+        for (;;) {
+            scan.skipSpace();
+            const qsizetype start = scan.at();
+            if (!scan.skipValue())
+                return std::nullopt;
+            out.append(array.sliced(start, scan.at() - start));
+            scan.skipSpace();
+            if (scan.take(','))
+                continue;
+            if (scan.take(']'))
+                break;
+            return std::nullopt;
+        }
+    }
+    scan.skipSpace();
+    if (!scan.atEnd())
+        return std::nullopt;
+    return out;
+}
+
+std::optional<QList<MemberSpan>> objectMembers(QByteArrayView object)
+{
+    Scanner scan(object);
+    scan.skipSpace();
+    if (!scan.take('{'))
+        return std::nullopt;
+    QList<MemberSpan> out;
+    scan.skipSpace();
+    if (!scan.take('}')) {
+        for (;;) {
+            scan.skipSpace();
+            const qsizetype nameStart = scan.at();
+            if (!scan.skipString())
+                return std::nullopt;
+            const std::optional<QString> name =
+                parseStringToken(object.sliced(nameStart, scan.at() - nameStart).toByteArray());
+            if (!name)
+                return std::nullopt;
+            scan.skipSpace();
+            if (!scan.take(':'))
+                return std::nullopt;
+            scan.skipSpace();
+            const qsizetype valueStart = scan.at();
+            if (!scan.skipValue())
+                return std::nullopt;
+            out.append({*name, object.sliced(valueStart, scan.at() - valueStart)});
+            scan.skipSpace();
+            if (scan.take(','))
+                continue;
+            if (scan.take('}'))
+                break;
+            return std::nullopt;
+        }
+    }
+    scan.skipSpace();
+    if (!scan.atEnd())
+        return std::nullopt;
+    return out;
+}
+
+qsizetype nesting(QByteArrayView text)
+{
+    Scanner scan(text);
+    qsizetype depth = 0;
+    qsizetype deepest = 0;
+    while (!scan.atEnd()) {
+        const char c = scan.peek();
+        if (c == '"') {
+            if (!scan.skipString())
+                break;
+            continue;
+        }
+        scan.take(c);
+        if (c == '{' || c == '[')
+            deepest = std::max(deepest, ++depth);
+        else if (c == '}' || c == ']')
+            --depth;
+    }
+    return deepest;
+}
+
+QByteArrayView withoutByteOrderMark(QByteArrayView text)
+{
+    return text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
+}
+
+bool isValue(QByteArrayView text)
+{
+    QByteArray array;
+    array.reserve(text.size() + 2);
+    array += '[';
+    array += text;
+    array += ']';
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(array, &error);
+    return error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1;
 }
 
 std::optional<QString> parseStringToken(const QByteArray &token)

@@ -38,6 +38,32 @@ std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype min
 // token is not a valid JSON string.
 std::optional<QString> parseStringToken(const QByteArray &token);
 
+// The spans of an array's elements, as written without the blanks around
+// them; none when the text is not an array. Like takeLongStrings() this
+// only walks the brackets: an element's own text is the caller's to parse,
+// or to check with isValue().
+std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView array);
+
+struct MemberSpan {
+    QString name;
+    QByteArrayView value;
+};
+// The members of an object, names parsed and values as spans (see
+// arrayElements()), in the order written, repeated names included (the
+// parser keeps the last); none when the text is not an object.
+std::optional<QList<MemberSpan>> objectMembers(QByteArrayView object);
+
+// How deep the text's arrays and objects nest at most (0 for none), and
+// the most the parser takes in one document.
+qsizetype nesting(QByteArrayView text);
+constexpr qsizetype kParserNestingLimit = 1024;
+
+// `text` without the UTF-8 byte order mark the parser skips at its start.
+QByteArrayView withoutByteOrderMark(QByteArrayView text);
+
+// Whether `text` is one JSON value, as the parser reads it inside an array.
+bool isValue(QByteArrayView text);
+
 // The characters at the start of a string token, up to `count`, that the
 // token writes plainly: the prefix ends at the first escape or non-ASCII byte.
 QString plainTokenPrefix(QByteArrayView token, qsizetype count);
