@@ -184,6 +184,7 @@ void PreferenceStore::setValue(const QString &key, const QJsonValue &value)
 {
     m_readingLater.remove(key);
     m_decodedAtLoad.remove(key);
+    m_decodedLater.remove(key);
     m_values.insert(key, value);
     m_changedAt.insert(key, ++m_changes);
     scheduleSave();
@@ -194,6 +195,7 @@ void PreferenceStore::remove(const QString &key)
     if (m_values.contains(key)) {
         m_readingLater.remove(key);
         m_decodedAtLoad.remove(key);
+        m_decodedLater.remove(key);
         m_values.remove(key);
         m_changedAt.insert(key, ++m_changes);
         scheduleSave();

@@ -9,6 +9,8 @@
 
 #include "json_members.h"
 
+#include <any>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -68,6 +70,14 @@ public:
     // Changes with every change of `key`'s value: what was worked out from
     // the value at one revision holds while it stays the same.
     quint64 revision(const QString &key) const { return m_changedAt.value(key); }
+    // Makes what the process uses of a long text out of it, on the later
+    // read's thread (in place of decodeJsonText()); decodedLater() hands it
+    // over. Set before the later read starts.
+    using TextDecoder = std::function<std::any(const QString &text)>;
+    void setLaterDecoder(const QString &key, TextDecoder decoder);
+    // What `key`'s decoder made of its text, when the value was left for
+    // later and has not changed since; empty otherwise.
+    std::any decodedLater(const QString &key) const;
     // decodeJsonText() of `key`'s value, when the read ahead parsed it and the
     // value has not changed since.
     std::optional<QJsonValue> decodedAtLoad(const QString &key) const;
@@ -87,9 +97,11 @@ private:
     struct LaterRead {
         QHash<QString, QJsonValue> values;
         QHash<QString, QJsonValue> decoded;
-        QStringList broken; // keys whose text did not parse
+        QHash<QString, std::any> decodedLater; // by the keys' decoders
+        QStringList broken;                    // keys whose text did not parse
     };
-    static LaterRead parseLater(const QList<json::TakenMember> &taken);
+    using Decoders = QHash<QString, TextDecoder>;
+    static LaterRead parseLater(const QList<json::TakenMember> &taken, const Decoders &decoders);
     void leaveForLater(QList<json::TakenMember> taken);
     // Fills in the values left for later: parses them here if their read has
     // not started, or waits for it.
@@ -115,6 +127,8 @@ private:
     quint64 m_changes = 0;
     QHash<QString, quint64> m_changedAt;
     mutable QHash<QString, QJsonValue> m_decodedAtLoad;
+    Decoders m_decoders;
+    mutable QHash<QString, std::any> m_decodedLater;
 };
 
 } // namespace qx

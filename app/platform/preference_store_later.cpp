@@ -15,7 +15,7 @@ namespace {
 constexpr qsizetype kPrefixChars = 64;
 } // namespace
 
-PreferenceStore::LaterRead PreferenceStore::parseLater(const QList<json::TakenMember> &taken)
+PreferenceStore::LaterRead PreferenceStore::parseLater(const QList<json::TakenMember> &taken, const Decoders &decoders)
 {
     LaterRead read;
     for (const json::TakenMember &member : taken) {
@@ -24,11 +24,14 @@ PreferenceStore::LaterRead PreferenceStore::parseLater(const QList<json::TakenMe
             read.broken.append(member.name);
             continue;
         }
-        const QJsonValue value(*text);
-        const QJsonValue decoded = decodeJsonText(value);
-        if (!decoded.isUndefined())
-            read.decoded.insert(member.name, decoded);
-        read.values.insert(member.name, value);
+        if (const auto decoder = decoders.constFind(member.name); decoder != decoders.cend()) {
+            read.decodedLater.insert(member.name, (*decoder)(*text));
+        } else {
+            const QJsonValue decoded = decodeJsonText(QJsonValue(*text));
+            if (!decoded.isUndefined())
+                read.decoded.insert(member.name, decoded);
+        }
+        read.values.insert(member.name, QJsonValue(*text));
     }
     return read;
 }
@@ -46,7 +49,9 @@ void PreferenceStore::startReadingLater()
         return;
     // The task lives as long as its thread object: the texts go once parsed.
     auto task = std::make_shared<std::packaged_task<LaterRead()>>(
-        [taken = std::exchange(m_laterTaken, {})]() mutable { return parseLater(std::exchange(taken, {})); });
+        [taken = std::exchange(m_laterTaken, {}), decoders = m_decoders]() mutable {
+            return parseLater(std::exchange(taken, {}), decoders);
+        });
     m_later = task->get_future();
     m_laterThread.reset(QThread::create([task] { (*task)(); }));
     connect(m_laterThread.get(), &QThread::finished, this, [this] {
@@ -60,7 +65,7 @@ void PreferenceStore::settle() const
 {
     LaterRead read;
     if (!m_laterTaken.isEmpty()) {
-        read = parseLater(std::exchange(m_laterTaken, {}));
+        read = parseLater(std::exchange(m_laterTaken, {}), m_decoders);
     } else if (m_later.valid()) {
         read = m_later.get();
         m_laterThread->wait();
@@ -74,6 +79,8 @@ void PreferenceStore::settle() const
         m_values.insert(it.key(), it.value());
         if (const auto decoded = read.decoded.constFind(it.key()); decoded != read.decoded.cend())
             m_decodedAtLoad.insert(it.key(), *decoded);
+        if (const auto decoded = read.decodedLater.constFind(it.key()); decoded != read.decodedLater.cend())
+            m_decodedLater.insert(it.key(), *decoded);
     }
     for (const QString &key : std::as_const(read.broken)) {
         if (!m_readingLater.contains(key))
@@ -82,6 +89,18 @@ void PreferenceStore::settle() const
         logger().error(QVariantList{QStringLiteral("preference not a valid text, left out"), key, m_filePath});
     }
     m_readingLater.clear();
+}
+
+void PreferenceStore::setLaterDecoder(const QString &key, TextDecoder decoder)
+{
+    m_decoders.insert(key, std::move(decoder));
+}
+
+std::any PreferenceStore::decodedLater(const QString &key) const
+{
+    if (m_readingLater.contains(key))
+        settle();
+    return m_decodedLater.value(key);
 }
 
 bool PreferenceStore::isRead(const QString &key) const

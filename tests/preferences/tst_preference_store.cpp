@@ -10,8 +10,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -224,6 +226,80 @@ private Q_SLOTS:
         QFETCH(QJsonValue, stored);
         QFETCH(QJsonValue, expected);
         QCOMPARE(PreferenceStore::decodeJsonText(stored), expected);
+    }
+
+    // A long text with a decoder of its own is decoded by it, once, on the
+    // later read's thread when that read runs, else on the spot; what it
+    // made goes with the first change of the value. A long text without one
+    // is decoded as a JSON text, as before.
+    void laterDecoder_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<bool>("awaitTheSignal");
+        QTest::addColumn<bool>("changeFirst");
+        QTest::newRow("on the spot") << false << false << false;
+        QTest::newRow("on its thread") << true << true << false;
+        QTest::newRow("started, read at once") << true << false << false;
+        QTest::newRow("changed before the read") << true << true << true;
+        QTest::newRow("changed, never started") << false << false << true;
+    }
+    void laterDecoder()
+    {
+        QFETCH(bool, start);
+        QFETCH(bool, awaitTheSignal);
+        QFETCH(bool, changeFirst);
+        QTemporaryDir tmp;
+        const QString filler(PreferenceStore::kReadLaterBytes, QLatin1Char('x'));
+        const QString nodes = QStringLiteral("[{\"city\":\"Z\u00fcrich \\\"N\\\"\",\"note\":\"%1\"}]").arg(filler);
+        const QString user = QStringLiteral("{\"note\":\"%1\"}").arg(filler);
+        {
+            PreferenceStore store(tmp.path());
+            store.setValue("nodeList", nodes);
+            store.setValue("nodeLatest", nodes);
+            store.setValue("userInfo", user);
+            store.setValue("short", "[1]");
+        }
+        int calls = 0;
+        const QThread *decodedOn = nullptr;
+        PreferenceStore store(tmp.path());
+        QVERIFY(!store.isRead("nodeList"));
+        const auto decoder = [&](const QString &text) {
+            ++calls;
+            decodedOn = QThread::currentThread();
+            return std::any(text);
+        };
+        store.setLaterDecoder("nodeList", decoder);
+        store.setLaterDecoder("nodeLatest", decoder);
+        store.setLaterDecoder("short", decoder);
+        QSignalSpy read(&store, &PreferenceStore::laterValuesRead);
+        const auto change = [&] {
+            store.setValue("nodeList", "[]");
+            store.remove("nodeLatest");
+        };
+        if (start)
+            store.startReadingLater();
+        if (changeFirst)
+            change();
+        if (awaitTheSignal)
+            QTRY_COMPARE(read.size(), 1);
+        if (!changeFirst) {
+            const std::any decoded = store.decodedLater("nodeList");
+            QVERIFY(decoded.type() == typeid(QString));
+            QCOMPARE(std::any_cast<QString>(decoded), nodes);
+            QVERIFY(store.decodedLater("nodeLatest").has_value());
+            QCOMPARE(calls, 2);
+            QCOMPARE(decodedOn != QThread::currentThread(), start);
+            QVERIFY(!store.decodedAtLoad("nodeList")); // the decoder stands in for the JSON
+            QCOMPARE(store.string("nodeList"), nodes);
+            change();
+        }
+        QVERIFY(!store.decodedLater("nodeList").has_value());
+        QVERIFY(!store.decodedLater("nodeLatest").has_value());
+        QCOMPARE(store.string("nodeList"), QStringLiteral("[]"));
+        QVERIFY(!store.contains("nodeLatest"));
+        QVERIFY(!store.decodedLater("short").has_value()); // short: never left for later
+        QVERIFY(!store.decodedLater("userInfo").has_value());
+        QCOMPARE(store.decodedAtLoad("userInfo"), std::optional<QJsonValue>(QJsonObject{{"note", filler}}));
     }
 
     // Kills a writer at random moments; the file must always parse and hold
