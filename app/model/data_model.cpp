@@ -11,6 +11,12 @@
 namespace qx {
 
 namespace {
+// A stored list that is not a JSON array reads as no list.
+NodeRecords readNodeRecords(const QString &text)
+{
+    return NodeRecords::fromArrayText(text.toUtf8()).value_or(NodeRecords());
+}
+
 // Persisted JSON values are stored as their compact text.
 QJsonValue decode(const QJsonValue &stored) { return PreferenceStore::decodeJsonText(stored); }
 
@@ -60,6 +66,9 @@ DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver,
     // the PIN button for good; every process starts with it free.
     if (sendPinCooldown() != 0)
         setSendPinCooldown(0);
+    // A long stored list is made compact on the thread that reads it.
+    m_preferences->setLaterDecoder(QLatin1String(kNodeList),
+                                   [](const QString &text) -> std::any { return readNodeRecords(text); });
     connect(m_preferences, &PreferenceStore::laterValuesRead, this, &DataModel::nodeListRead);
 }
 
@@ -149,7 +158,30 @@ void DataModel::setDeviceInfo(const QJsonObject &v) { writeJson(QLatin1String(kD
 QJsonObject DataModel::IPInfo() const { return readObject(QLatin1String(kIPInfo)); }
 void DataModel::setIPInfo(const QJsonObject &v) { writeJson(QLatin1String(kIPInfo), v); }
 
-QJsonArray DataModel::nodeList() const { return readArray(QLatin1String(kNodeList)); }
+NodeRecords DataModel::nodeRecords() const
+{
+    const QString key = QLatin1String(kNodeList);
+    const quint64 revision = m_preferences->revision(key);
+    if (m_records.known && m_records.revision == revision)
+        return m_records.records;
+    NodeRecords records;
+    if (const std::any read = m_preferences->decodedLater(key); read.has_value())
+        records = std::any_cast<NodeRecords>(read);
+    else
+        records = readNodeRecords(m_preferences->string(key));
+    m_records = {revision, true, records};
+    return records;
+}
+
+void DataModel::setNodeRecords(const NodeRecords &records)
+{
+    const QString key = QLatin1String(kNodeList);
+    m_preferences->setValue(key, QString::fromUtf8(records.toJsonText()));
+    m_records = {m_preferences->revision(key), true, records};
+}
+
+QJsonArray DataModel::nodeList() const { return QJsonDocument::fromJson(nodeRecords().toJsonText()).array(); }
+
 void DataModel::setNodeList(const QJsonArray &v) { writeJson(QLatin1String(kNodeList), v); }
 
 bool DataModel::isNodeListRead() const { return m_preferences->isRead(QLatin1String(kNodeList)); }

@@ -4,6 +4,7 @@
 #include "connection_controller.h"
 #include "http_client.h"
 #include "node_list.h"
+#include "node_records.h"
 #include "service_clients.h"
 #include "state.h"
 
@@ -45,7 +46,6 @@ class DataModel : public QObject {
     Q_PROPERTY(QString zephyxVpnStateText READ zephyxVpnStateText NOTIFY listenersNotified)
     Q_PROPERTY(QString dayStr READ dayStr NOTIFY listenersNotified)
     Q_PROPERTY(QString monStr READ monStr NOTIFY listenersNotified)
-    Q_PROPERTY(QJsonArray nodeList READ nodeList NOTIFY listenersNotified)
     Q_PROPERTY(QJsonArray nodeLatest READ nodeLatest NOTIFY listenersNotified)
     Q_PROPERTY(QString selectedIPMask READ selectedIPMask NOTIFY listenersNotified)
     Q_PROPERTY(QString selectedLocation READ selectedLocation NOTIFY listenersNotified)
@@ -89,12 +89,16 @@ public:
     QJsonObject IPInfo() const;
     void setIPInfo(const QJsonObject &v);
 
-    // A long stored list is read once the home is on screen: until
-    // isNodeListRead(), nodeList() parses it on the spot or waits for it.
-    QJsonArray nodeList() const;
+    // The stored node list, compact (see NodeRecords). A long stored list
+    // is read once the home is on screen: until isNodeListRead(),
+    // nodeRecords() reads it on the spot or waits for it.
+    NodeRecords nodeRecords() const;
+    void setNodeRecords(const NodeRecords &records);
     bool isNodeListRead() const;
-    // Whether nodeList() has any node, without parsing a long list for it.
+    // Whether the list has any node, without reading a long list for it.
     bool hasNodes() const;
+    // The list parsed whole, which takes Qt over a kilobyte a node.
+    QJsonArray nodeList() const;
     void setNodeList(const QJsonArray &v);
     QJsonObject selectedItem() const;
     void setSelectedItem(const QJsonObject &v);
@@ -221,6 +225,12 @@ private:
         bool any = false;
     };
     mutable NodesKnown m_nodesKnown;
+    struct RecordsRead {
+        quint64 revision = 0;
+        bool known = false;
+        NodeRecords records;
+    };
+    mutable RecordsRead m_records;
     Analytics *m_analytics;
     QDateTime m_userInfoCheckTime;
     QString m_caCertificate;

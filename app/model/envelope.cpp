@@ -1,5 +1,6 @@
 #include "envelope.h"
 
+#include "platform/json_members.h"
 #include "platform/seams.h"
 
 #include <QJsonDocument>
@@ -116,11 +117,17 @@ QJsonObject Envelope::seal(const QJsonObject &body, const QByteArray &iv) const
     return QJsonObject{{kEnvelopeKey, rebuild(text)}};
 }
 
-Envelope::Opened Envelope::open(const QJsonObject &body) const
+Envelope::Opened Envelope::open(const QJsonObject &body, Form form) const
 {
     Opened result;
+    const auto answer = [&result, form](const QJsonObject &object) {
+        if (form == Form::text)
+            result.text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        else
+            result.object = object;
+    };
     if (!body.contains(kEnvelopeKey)) {
-        result.object = body;
+        answer(body);
         return result;
     }
     const QJsonValue value = body.value(kEnvelopeKey);
@@ -153,7 +160,14 @@ Envelope::Opened Envelope::open(const QJsonObject &body) const
 
     if (!listEquals(result.computedMac, result.receivedMac)) {
         result.macMismatch = true;
-        result.object = QJsonObject{{QStringLiteral("err"), -1}};
+        answer(QJsonObject{{QStringLiteral("err"), -1}});
+        return result;
+    }
+    if (form == Form::text) {
+        // The members' own texts are the caller's to parse.
+        if (!json::objectMembers(json::withoutByteOrderMark(utf8)))
+            throw EnvelopeError("the opened body is not a JSON object");
+        result.text = utf8;
         return result;
     }
     QJsonParseError perr;

@@ -39,15 +39,19 @@ public:
     // Seals `body` under `iv` (16 bytes).
     QJsonObject seal(const QJsonObject &body, const QByteArray &iv) const;
 
+    // What open() makes of the opened body: its object, or only its JSON
+    // text (a long body is then read part by part by its caller).
+    enum class Form { object, text };
     struct Opened {
         QJsonObject object; // the opened body, the body itself, or {"err": -1}
+        QByteArray text;    // the same as JSON text, for Form::text (object stays empty)
         bool macMismatch = false;
         QByteArray computedMac;
         QByteArray receivedMac;
     };
     // Returns `body` unchanged when it has no "encryptdata"; throws
     // EnvelopeError for an envelope that cannot be opened.
-    Opened open(const QJsonObject &body) const;
+    Opened open(const QJsonObject &body, Form form = Form::object) const;
 
     // Applies the swaps, in order; its own inverse. Throws EnvelopeError for a
     // text shorter than 64 characters.

@@ -15,12 +15,26 @@ QJsonObject ServiceClients::api_v1_encrypt(const QJsonObject &body) const
     return m_cipher.seal(body, DataModel::RandomString().toLatin1());
 }
 
-QJsonObject ServiceClients::api_v1_decrypt(const QJsonObject &body) const
+namespace {
+void logMismatch(const Envelope::Opened &opened)
 {
-    const Envelope::Opened opened = m_cipher.open(body);
     if (opened.macMismatch)
         logger().error(QStringLiteral("be careful, ") + Envelope::bytesText(opened.computedMac) + QStringLiteral(" != ")
                        + Envelope::bytesText(opened.receivedMac));
+}
+} // namespace
+
+QByteArray ServiceClients::api_v1_decrypt_text(const QJsonObject &body) const
+{
+    const Envelope::Opened opened = m_cipher.open(body, Envelope::Form::text);
+    logMismatch(opened);
+    return opened.text;
+}
+
+QJsonObject ServiceClients::api_v1_decrypt(const QJsonObject &body) const
+{
+    const Envelope::Opened opened = m_cipher.open(body);
+    logMismatch(opened);
     return opened.object;
 }
 

@@ -72,6 +72,11 @@ struct HttpResponse {
     QJsonValue data;
     bool isJson = false;
     QString path;
+    // For a request that asks for it (HttpRequest::answerAsText): a JSON
+    // answer's text, opened when sealed, and `data` left undefined. A long
+    // answer is then read part by part rather than parsed whole.
+    bool answerAsText = false;
+    QByteArray text;
 
     bool isSuccess() const { return statusCode >= 200 && statusCode <= 399; }
     bool isObject() const { return isJson && data.isObject(); }
@@ -85,6 +90,7 @@ struct HttpRequest {
     QString path; // relative to the base URL, already percent-encoded
     std::optional<QJsonObject> body;
     QList<QPair<QByteArray, QByteArray>> headers; // added by the steps
+    bool answerAsText = false;                    // see HttpResponse::text
 };
 
 // One client for one request: a base URL, the time-outs, the headers and,

@@ -44,7 +44,17 @@ QJsonValue decodeAnswerBody(const QByteArray &contentType, const QByteArray &bod
     *isJson = false;
     const QByteArray mime = contentType.split(';').first().trimmed().toLower();
     const bool declared = mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
-    if (declared && !body.trimmed().isEmpty()) {
+    const QByteArray trimmed = body.trimmed();
+    if (declared && (trimmed.startsWith('{') || trimmed.startsWith('['))) {
+        // An object or an array parses as it stands: a long answer is not
+        // copied for it.
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+        if (error.error == QJsonParseError::NoError) {
+            *isJson = true;
+            return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+        }
+    } else if (declared && !trimmed.isEmpty()) {
         // Wrapped in an array so that a bare value at the top parses too.
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &error);

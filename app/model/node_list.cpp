@@ -10,6 +10,8 @@
 
 #include <QCoroTimer>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
 
@@ -20,24 +22,46 @@ namespace qx {
 namespace {
 constexpr auto kNodeGroupPath = "/nodegroup/?deviceid=";
 
+// The answer as one JSON value, for the log.
+QJsonValue answerValue(const HttpResponse &r)
+{
+    if (r.text.isEmpty())
+        return r.data;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.text);
+    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
 LatencyProbeFactory &probeFactory()
 {
     static LatencyProbeFactory factory;
     return factory;
 }
 
-// The records of one refresh. Probe reports write into them while the
-// refresh waits, and keep doing so after it has stored them, unseen.
+// The records of one refresh. Probe reports write their pings while the
+// refresh waits, and keep doing so after it has stored the records, unseen.
 struct RefreshRound {
-    QList<QJsonObject> nodes;          // response order
-    QHash<QString, QList<int>> probed; // address -> allowed records
-    std::optional<int> firstAnswer;    // the record that answered first
+    NodeRecords nodes;                       // response order
+    QHash<QString, QList<qsizetype>> probed; // address -> allowed records
+    QHash<qsizetype, qint64> pings;          // record -> its "pingms"
+    std::optional<qsizetype> firstAnswer;    // the record that answered first
 };
 
 void setPing(RefreshRound &round, const QString &address, qint64 pingms)
 {
-    for (int i : round.probed.value(address))
-        round.nodes[i].insert(QStringLiteral("pingms"), pingms);
+    for (qsizetype i : round.probed.value(address))
+        round.pings.insert(i, pingms);
+}
+
+// The round's records with the pings they have by now.
+NodeRecords withPings(const RefreshRound &round)
+{
+    QHash<qsizetype, QJsonObject> pinged;
+    for (auto it = round.pings.cbegin(); it != round.pings.cend(); ++it) {
+        QJsonObject record = round.nodes.at(it.key());
+        record.insert(QStringLiteral("pingms"), it.value());
+        pinged.insert(it.key(), record);
+    }
+    return round.nodes.replaced(pinged);
 }
 
 void startProbe(const std::shared_ptr<RefreshRound> &round, const QStringList &addresses)
@@ -73,15 +97,11 @@ QCoro::Task<> waitMs(int ms)
 
 // Each stored recent entry becomes the fresh record of its node, or, for a
 // node the service no longer offers, a copy of itself in the offline group.
-void reconcileRecent(DataModel &model, const QList<QJsonObject> &fresh)
+void reconcileRecent(DataModel &model, const NodeRecords &fresh)
 {
     const QJsonArray recent = model.nodeLatest();
     if (recent.isEmpty())
         return;
-    QHash<QString, int> byName;
-    for (int i = 0; i < fresh.size(); ++i)
-        if (const auto name = nasnameOf(fresh.at(i)); name && !byName.contains(*name))
-            byName.insert(*name, i);
     QJsonArray out;
     QStringList seen;
     for (const QJsonValue &v : recent) {
@@ -90,8 +110,8 @@ void reconcileRecent(DataModel &model, const QList<QJsonObject> &fresh)
         if (!name || seen.contains(*name))
             continue;
         seen << *name;
-        if (byName.contains(*name)) {
-            out.append(fresh.at(byName.value(*name)));
+        if (const auto i = fresh.indexOf(*name)) {
+            out.append(fresh.at(*i));
         } else {
             entry.insert(QStringLiteral("group"), QLatin1String(kOfflineGroup));
             out.append(entry);
@@ -126,7 +146,10 @@ QCoro::Task<> NodeSelection::update_nodeList()
         QLatin1String(kNodeGroupPath) + pathValue(id.isString() ? id.toString() : QStringLiteral("null"));
     HttpResponse r;
     try {
-        r = co_await m_model.getDio().get(path);
+        // A long list is read from the answer's text node by node: parsed
+        // whole, ten thousand nodes would take Qt 14 MB.
+        HttpRequest request{"GET", path, std::nullopt, {}, true};
+        r = co_await m_model.getDio().send(std::move(request));
     } catch (const HttpFailure &f) {
         logger().error(f.logEntry(QStringLiteral("update_nodeList")));
         co_return;
@@ -137,33 +160,31 @@ QCoro::Task<> NodeSelection::update_nodeList()
         logger().error(QVariantList{QStringLiteral("update_nodeList failed"), r.statusCode});
         co_return;
     }
-    const QJsonValue results = r.data.toObject().value(QStringLiteral("results"));
+    const std::optional<NodeGroupsAnswer> answer = readNodeGroups(r.text);
     // The redacted copy of a long answer is made only when it is written.
     if (logger().enabled(LogLevel::Trace))
-        logger().trace(QVariantList{r.path, r.statusCode, results.toArray().size(), QVariant(redactSecrets(r.data))});
-    if (!results.isArray())
+        logger().trace(
+            QVariantList{r.path, r.statusCode, answer ? answer->groups : 0, QVariant(redactSecrets(answerValue(r)))});
+    if (!answer || !answer->hasResults)
         throw std::runtime_error("the node group answer has no results");
+    r = {};
 
     auto round = std::make_shared<RefreshRound>();
+    round->nodes = answer->nodes;
+    const NodeRecords &nodes = round->nodes;
     const QStringList allowed = m_model.allowServerGroupList();
+    // The selection always carries the service's current record.
+    const auto selectedName = nasnameOf(m_model.selectedItem());
     QStringList addresses;
-    for (const QJsonValue &group : results.toArray()) {
-        for (const QJsonValue &v : group.toObject().value(QStringLiteral("nodes")).toArray()) {
-            if (!v.isObject())
-                continue;
-            const QJsonObject node = v.toObject();
-            const int index = int(round->nodes.size());
-            round->nodes.append(node);
-            const auto name = nasnameOf(node);
-            // The selection always carries the service's current record.
-            if (name && nasnameOf(m_model.selectedItem()) == name)
-                m_model.setSelectedItem(node);
-            const QJsonValue g = node.value(QStringLiteral("group"));
-            if (name && g.isString() && allowed.contains(g.toString())) {
-                if (!round->probed.contains(*name))
-                    addresses << *name;
-                round->probed[*name].append(index);
-            }
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const auto name = nodes.nasname(i);
+        if (name && name == selectedName)
+            m_model.setSelectedItem(nodes.at(i));
+        const auto group = nodes.group(i);
+        if (name && group && allowed.contains(*group)) {
+            if (!round->probed.contains(*name))
+                addresses << *name;
+            round->probed[*name].append(i);
         }
     }
     startProbe(round, addresses);
@@ -172,11 +193,9 @@ QCoro::Task<> NodeSelection::update_nodeList()
     if (!self)
         co_return;
 
-    QJsonArray list;
-    for (const QJsonObject &node : round->nodes)
-        list.append(node);
-    m_model.setNodeList(list);
-    reconcileRecent(m_model, round->nodes);
+    const NodeRecords stored = withPings(*round);
+    m_model.setNodeRecords(stored);
+    reconcileRecent(m_model, stored);
 
     const QJsonObject selection = m_model.selectedItem();
     const auto selected = nasnameOf(selection);
@@ -186,20 +205,19 @@ QCoro::Task<> NodeSelection::update_nodeList()
         logger().debug(skip);
         co_return;
     }
-    const bool offered = selected && std::any_of(round->nodes.cbegin(), round->nodes.cend(), [&](const QJsonObject &n) {
-                             return nasnameOf(n) == selected;
-                         });
+    const bool offered = selected && stored.indexOf(*selected);
     if (offered && m_model.isAllowConect(selection)) {
         logger().debug(skip);
         co_return;
     }
     if (round->firstAnswer) {
-        m_model.setSelectedItem(round->nodes.at(*round->firstAnswer));
+        m_model.setSelectedItem(stored.at(*round->firstAnswer));
         co_return;
     }
-    for (auto it = round->nodes.crbegin(); it != round->nodes.crend(); ++it) {
-        if (m_model.isAllowConect(*it)) {
-            m_model.setSelectedItem(*it);
+    const QStringList allowedNow = m_model.allowServerGroupList();
+    for (qsizetype i = stored.size() - 1; i >= 0; --i) {
+        if (const auto group = stored.group(i); group && allowedNow.contains(*group)) {
+            m_model.setSelectedItem(stored.at(i));
             co_return;
         }
     }

@@ -44,7 +44,12 @@ QCoro::Task<HttpRequest> requestStep(QPointer<ServiceClients> clients, HttpReque
 
 HttpResponse responseStep(const QPointer<ServiceClients> &clients, HttpResponse response)
 {
-    if (clients && response.isObject())
+    if (!clients || !response.isObject())
+        return response;
+    if (response.answerAsText)
+        response.text =
+            clients->api_v1_decrypt_text(std::exchange(response.data, QJsonValue(QJsonValue::Undefined)).toObject());
+    else
         response.data = clients->api_v1_decrypt(response.data.toObject());
     return response;
 }

@@ -43,8 +43,10 @@ void ExampleController::openPicker()
     if (m) {
         const QStringList allowed = m->allowServerGroupList();
         const bool vip = m->isVIP();
-        for (const QJsonValue &value : m->nodeList()) {
-            const QJsonObject node = value.toObject();
+        const NodeRecords nodes = m->nodeRecords();
+        m_rows.reserve(nodes.size());
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            const QJsonObject node = nodes.at(i);
             const QJsonObject country = node.value(QLatin1String("country")).toObject();
             ExampleServer row;
             row.countryName = member(country, "name");
@@ -78,12 +80,9 @@ bool ExampleController::pick(int index)
         return false;
     const QString nasname = m_rows.at(index).nasname;
     QJsonObject node;
-    for (const QJsonValue &value : m->nodeList()) {
-        if (member(value.toObject(), "nasname") == nasname) {
-            node = value.toObject();
-            break;
-        }
-    }
+    const NodeRecords nodes = m->nodeRecords();
+    if (const auto i = nodes.indexOf(nasname))
+        node = nodes.at(*i);
     if (node.isEmpty() || !m->isAllowConect(node))
         return false;
     m_picked = index;

@@ -68,10 +68,10 @@ ServerNotice HomeController::serverTapNotice(int index)
     auto *m = model();
     if (!m)
         return {};
-    const QJsonArray nodes = m->nodeList();
+    const NodeRecords nodes = m->nodeRecords();
     if (index < 0 || index >= nodes.size())
         return {};
-    const QJsonObject node = nodes.at(index).toObject();
+    const QJsonObject node = nodes.at(index);
     const bool usable = m->isAllowConect(node);
     if (auto *analytics = m->analyticsObserver()) {
         analytics->logEvent(

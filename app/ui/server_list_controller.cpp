@@ -106,14 +106,12 @@ bool servers::choose(DataModel &model, const QString &nasname)
 {
     if (nasname.isEmpty())
         return false;
-    for (const QJsonValue &value : model.nodeList()) {
-        const QJsonObject node = value.toObject();
-        if (textOf(node, "nasname") == nasname) {
-            model.nodes().select(node);
-            return true;
-        }
-    }
-    return false;
+    const NodeRecords nodes = model.nodeRecords();
+    const auto i = nodes.indexOf(nasname);
+    if (!i)
+        return false;
+    model.nodes().select(nodes.at(*i));
+    return true;
 }
 
 // ---- the page --------------------------------------------------------------------
@@ -163,10 +161,12 @@ QList<ServerRow> ServerListController::rows(bool free) const
         return out;
     const AccountStatus account = m->accountStatus();
     const QString selected = textOf(m->selectedItem(), "nasname");
-    for (const QJsonValue &value : m->nodeList()) {
-        const QJsonObject node = value.toObject();
-        if ((textOf(node, "group") == QLatin1String(servers::kFreeGroup)) == free)
-            out.append(servers::row(node, account.isAllowConect(node), selected));
+    const NodeRecords nodes = m->nodeRecords();
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        if ((nodes.group(i) == QLatin1String(servers::kFreeGroup)) != free)
+            continue;
+        const QJsonObject node = nodes.at(i);
+        out.append(servers::row(node, account.isAllowConect(node), selected));
     }
     return out;
 }
@@ -232,7 +232,7 @@ void ServerListController::pageBuilt() const
     if (!m)
         return;
     logger().debug(describe(freeRowList()) + QLatin1Char(',') + describe(vipRowList()) + QStringLiteral(",\n")
-                   + QString::fromUtf8(QJsonDocument(m->nodeList()).toJson(QJsonDocument::Compact)));
+                   + QString::fromUtf8(m->nodeRecords().toJsonText()));
 }
 
 } // namespace qx

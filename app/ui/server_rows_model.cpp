@@ -15,7 +15,7 @@ void ServerRowsModel::reload(const DataModel *model)
     disconnect(m_waiting);
     const bool read = model && model->isNodeListRead();
     beginResetModel();
-    m_nodes = read ? model->nodeList() : QJsonArray();
+    m_nodes = read ? model->nodeRecords() : NodeRecords();
     m_account.reset();
     if (model)
         m_account = model->accountStatus();
@@ -31,7 +31,7 @@ QVariant ServerRowsModel::data(const QModelIndex &index, int role) const
 {
     if (role != NodeRole || !index.isValid() || index.row() >= m_nodes.size() || !m_account)
         return {};
-    return QVariant::fromValue(m_view(m_nodes.at(index.row()).toObject(), *m_account));
+    return QVariant::fromValue(m_view(m_nodes.at(index.row()), *m_account));
 }
 
 QHash<int, QByteArray> ServerRowsModel::roleNames() const { return {{NodeRole, "node"}}; }

@@ -2,8 +2,9 @@
 
 #include "view_types.h"
 
+#include "model/node_records.h"
+
 #include <QAbstractListModel>
-#include <QJsonArray>
 #include <QPointer>
 
 #include <functional>
@@ -36,7 +37,7 @@ public:
 
 private:
     RowView m_view;
-    QJsonArray m_nodes;
+    NodeRecords m_nodes;
     std::optional<AccountStatus> m_account; // none without a model (and no rows)
     QMetaObject::Connection m_waiting;      // for the node list to be read
 };
