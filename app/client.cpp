@@ -10,6 +10,7 @@
 #include "model/http_tls.h"
 #include "model/startup_info.h"
 #include "platform/firebase.h"
+#include "platform/heap_tuning.h"
 #include "platform/preference_store.h"
 #include "platform/seams.h"
 #include "ui/app_controller.h"
@@ -35,6 +36,7 @@ Q_IMPORT_QML_PLUGIN(QuarnixPlugin)
 // The composition root: every layer is built here once and handed in.
 int qx::runClient(int argc, char *argv[], const ClientOptions &options)
 {
+    qx::giveLargeBlocksBack();
     // The flavour decides the names, folders and skin of everything below.
     qx::installFlavour(options.applicationId);
     const qx::PackageInfo package = qx::buildPackageInfo();
