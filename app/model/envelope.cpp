@@ -117,57 +117,25 @@ QJsonObject Envelope::seal(const QJsonObject &body, const QByteArray &iv) const
     return QJsonObject{{kEnvelopeKey, rebuild(text)}};
 }
 
-Envelope::Opened Envelope::open(const QJsonObject &body, Form form) const
+Envelope::Opened Envelope::open(const QJsonObject &body) const
 {
     Opened result;
-    const auto answer = [&result, form](const QJsonObject &object) {
-        if (form == Form::text)
-            result.text = QJsonDocument(object).toJson(QJsonDocument::Compact);
-        else
-            result.object = object;
-    };
     if (!body.contains(kEnvelopeKey)) {
-        answer(body);
+        result.object = body;
         return result;
     }
     const QJsonValue value = body.value(kEnvelopeKey);
     if (!value.isString())
         throw EnvelopeError("encryptdata is not a text");
-    // A node list opens to megabytes: each intermediate form is let go as
-    // soon as the next one is made, and the UTF-8 text is made once.
-    QByteArray plainBytes;
+    QByteArray ascii;
     {
-        QByteArray ascii;
-        {
-            const QString text = value.toString();
-            checkRebuildable(text);
-            ascii = base64Text(text);
-        }
-        swapPairs(ascii, m_swaps);
-        const auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            throw EnvelopeError("encryptdata is not Base64");
-        const QByteArray &bytes = *decoded;
-        const int head = kIvLength + kMacLength;
-        if (bytes.size() < head + kBlockLength || (bytes.size() - head) % kBlockLength != 0)
-            throw EnvelopeError("encryptdata has no whole cipher blocks");
-        result.receivedMac = bytes.mid(kIvLength, kMacLength);
-        plainBytes = aesCbc(false, m_secret, bytes.left(kIvLength), QByteArrayView(bytes).sliced(head));
+        const QString text = value.toString();
+        checkRebuildable(text);
+        ascii = base64Text(text);
     }
-    // Malformed UTF-8 becomes U+FFFD, and the MAC then tells.
-    const QByteArray utf8 = QString::fromUtf8(std::exchange(plainBytes, {})).toUtf8();
-    result.computedMac = hmacSha256(m_secret, utf8);
-
-    if (!listEquals(result.computedMac, result.receivedMac)) {
-        result.macMismatch = true;
-        answer(QJsonObject{{QStringLiteral("err"), -1}});
-        return result;
-    }
-    if (form == Form::text) {
-        // The members' own texts are the caller's to parse.
-        if (!json::objectMembers(json::withoutByteOrderMark(utf8)))
-            throw EnvelopeError("the opened body is not a JSON object");
-        result.text = utf8;
+    const QByteArray utf8 = openSealed(std::move(ascii), result);
+    if (result.macMismatch) {
+        result.object = QJsonObject{{QStringLiteral("err"), -1}};
         return result;
     }
     QJsonParseError perr;
@@ -176,6 +144,130 @@ Envelope::Opened Envelope::open(const QJsonObject &body, Form form) const
         throw EnvelopeError("the opened body is not a JSON object");
     result.object = doc.object();
     return result;
+}
+
+Envelope::Opened Envelope::openText(QByteArray body) const
+{
+    Opened result;
+    QByteArray ascii;
+    {
+        const auto members = json::objectMembers(json::withoutByteOrderMark(body));
+        if (!members)
+            throw EnvelopeError("the body is not a JSON object");
+        qsizetype sealed = -1; // the parser keeps the last of repeated names
+        for (qsizetype i = 0; i < members->size(); ++i)
+            if (members->at(i).name == kEnvelopeKey)
+                sealed = i;
+        for (qsizetype i = 0; i < members->size(); ++i)
+            if (i != sealed && !json::isValue(members->at(i).value))
+                throw EnvelopeError("the body is not a JSON object");
+        if (sealed < 0) {
+            result.text = body;
+            return result;
+        }
+        const QByteArrayView token = members->at(sealed).value;
+        if (!token.startsWith('"'))
+            throw EnvelopeError("encryptdata is not a text");
+        if (token.contains('\\')) {
+            const std::optional<QString> text = json::parseStringToken(token.toByteArray());
+            if (!text)
+                throw EnvelopeError("the body is not a JSON object");
+            checkRebuildable(*text);
+            ascii = base64Text(*text);
+        } else {
+            // Base64 is written without escapes: its characters are taken as they stand.
+            ascii = token.sliced(1, token.size() - 2).toByteArray();
+            for (const char c : std::as_const(ascii)) {
+                const auto u = static_cast<unsigned char>(c);
+                if (u < 0x20)
+                    throw EnvelopeError("the body is not a JSON object");
+                if (u > 0x7f)
+                    throw EnvelopeError("encryptdata is not Base64");
+            }
+            if (ascii.size() < kRebuildWindow)
+                throw EnvelopeError("encryptdata is shorter than 64 characters");
+        }
+    }
+    body = {};
+    QByteArray utf8 = openSealed(std::move(ascii), result);
+    if (result.macMismatch) {
+        result.text = QByteArrayLiteral("{\"err\":-1}");
+        return result;
+    }
+    // The members' own texts are the caller's to parse.
+    if (!json::objectMembers(json::withoutByteOrderMark(utf8)))
+        throw EnvelopeError("the opened body is not a JSON object");
+    result.text = std::move(utf8);
+    return result;
+}
+
+QByteArray Envelope::openSealed(QByteArray ascii, Opened &result) const
+{
+    // A node list opens to megabytes: each intermediate form is let go as
+    // soon as the next one is made.
+    swapPairs(ascii, m_swaps);
+    QByteArray plain;
+    {
+        // Decoded in the Base64 text's own buffer.
+        const auto decoded =
+            QByteArray::fromBase64Encoding(std::exchange(ascii, {}), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            throw EnvelopeError("encryptdata is not Base64");
+        const QByteArray &bytes = *decoded;
+        const int head = kIvLength + kMacLength;
+        if (bytes.size() < head + kBlockLength || (bytes.size() - head) % kBlockLength != 0)
+            throw EnvelopeError("encryptdata has no whole cipher blocks");
+        result.receivedMac = bytes.mid(kIvLength, kMacLength);
+        plain = aesCbc(false, m_secret, bytes.left(kIvLength), QByteArrayView(bytes).sliced(head));
+    }
+    // Malformed UTF-8 becomes U+FFFD, and the MAC then tells. Well-formed
+    // text, the usual case, is taken as it is rather than converted twice.
+    if (!utf8RoundTripsUnchanged(plain))
+        plain = QString::fromUtf8(plain).toUtf8();
+    result.computedMac = hmacSha256(m_secret, plain);
+    result.macMismatch = !listEquals(result.computedMac, result.receivedMac);
+    return plain;
+}
+
+bool utf8RoundTripsUnchanged(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        char32_t cp = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+            cp = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        const bool overlong = (more == 2 && cp < 0x800) || (more == 3 && cp < 0x10000);
+        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += more + 1;
+    }
+    return true;
 }
 
 QString Envelope::rebuild(const QString &text) const

@@ -39,19 +39,20 @@ public:
     // Seals `body` under `iv` (16 bytes).
     QJsonObject seal(const QJsonObject &body, const QByteArray &iv) const;
 
-    // What open() makes of the opened body: its object, or only its JSON
-    // text (a long body is then read part by part by its caller).
-    enum class Form { object, text };
     struct Opened {
         QJsonObject object; // the opened body, the body itself, or {"err": -1}
-        QByteArray text;    // the same as JSON text, for Form::text (object stays empty)
+        QByteArray text;    // the same as JSON text, from openText() (object stays empty)
         bool macMismatch = false;
         QByteArray computedMac;
         QByteArray receivedMac;
     };
     // Returns `body` unchanged when it has no "encryptdata"; throws
     // EnvelopeError for an envelope that cannot be opened.
-    Opened open(const QJsonObject &body, Form form = Form::object) const;
+    Opened open(const QJsonObject &body) const;
+    // open() from the body's JSON text and to the opened body's text, which
+    // is not parsed beyond its top level: a long answer is read part by part
+    // by its caller, and opens without a parsed or a UTF-16 copy.
+    Opened openText(QByteArray body) const;
 
     // Applies the swaps, in order; its own inverse. Throws EnvelopeError for a
     // text shorter than 64 characters.
@@ -65,8 +66,16 @@ public:
     static QString bytesText(const QByteArray &bytes);
 
 private:
+    // Opens the rearranged Base64 text of an envelope: the plain text, with
+    // the MACs in `result`.
+    QByteArray openSealed(QByteArray ascii, Opened &result) const;
+
     QByteArray m_secret;
     QList<QPair<int, int>> m_swaps;
 };
+
+// Whether QString::fromUtf8(bytes).toUtf8() gives `bytes` back: well-formed
+// UTF-8 that does not start with a byte order mark (which Qt drops).
+bool utf8RoundTripsUnchanged(QByteArrayView bytes);
 
 } // namespace qx

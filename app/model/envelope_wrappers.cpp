@@ -24,9 +24,9 @@ void logMismatch(const Envelope::Opened &opened)
 }
 } // namespace
 
-QByteArray ServiceClients::api_v1_decrypt_text(const QJsonObject &body) const
+QByteArray ServiceClients::api_v1_decrypt_text(QByteArray body) const
 {
-    const Envelope::Opened opened = m_cipher.open(body, Envelope::Form::text);
+    const Envelope::Opened opened = m_cipher.openText(std::move(body));
     logMismatch(opened);
     return opened.text;
 }

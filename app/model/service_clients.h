@@ -46,8 +46,8 @@ public:
     // The opened object; `body` itself when it is no envelope; {"err": -1}
     // when the MAC does not match. Throws EnvelopeError when it cannot open.
     QJsonObject api_v1_decrypt(const QJsonObject &body) const;
-    // api_v1_decrypt() that gives the opened body's JSON text.
-    QByteArray api_v1_decrypt_text(const QJsonObject &body) const;
+    // api_v1_decrypt() from and to JSON text (see Envelope::openText()).
+    QByteArray api_v1_decrypt_text(QByteArray body) const;
 
 private:
     DataModel &m_model;

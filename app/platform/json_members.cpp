@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <algorithm>
@@ -166,6 +167,23 @@ std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView array)
     return out;
 }
 
+namespace {
+// A member name. The parser matches a name that opens with U+FEFF to no
+// name without it, although reading it back as text drops that character:
+// such a name keeps it here.
+std::optional<QString> parseNameToken(QByteArrayView token)
+{
+    std::optional<QString> name = parseStringToken(token.toByteArray());
+    const QByteArrayView inner = token.sliced(1);
+    const bool marked =
+        inner.startsWith("\xEF\xBB\xBF")
+        || inner.first(std::min<qsizetype>(6, inner.size())).compare("\\ufeff", Qt::CaseInsensitive) == 0;
+    if (name && marked && !name->startsWith(QChar(0xFEFF)))
+        name->prepend(QChar(0xFEFF));
+    return name;
+}
+} // namespace
+
 std::optional<QList<MemberSpan>> objectMembers(QByteArrayView object)
 {
     Scanner scan(object);
@@ -180,8 +198,7 @@ std::optional<QList<MemberSpan>> objectMembers(QByteArrayView object)
             const qsizetype nameStart = scan.at();
             if (!scan.skipString())
                 return std::nullopt;
-            const std::optional<QString> name =
-                parseStringToken(object.sliced(nameStart, scan.at() - nameStart).toByteArray());
+            const std::optional<QString> name = parseNameToken(object.sliced(nameStart, scan.at() - nameStart));
             if (!name)
                 return std::nullopt;
             scan.skipSpace();
@@ -259,6 +276,41 @@ std::optional<QString> parseStringToken(const QByteArray &token)
     if (values.size() != 1 || !values.at(0).isString())
         return std::nullopt;
     return values.at(0).toString();
+}
+
+QByteArray stringToken(QByteArrayView utf8)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    qsizetype size = 2;
+    for (const char c : utf8)
+        size += static_cast<unsigned char>(c) < 0x20 ? 6 : (c == '"' || c == '\\') ? 2 : 1;
+    QByteArray out;
+    out.reserve(size);
+    out += '"';
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 0x20) {
+            out += c;
+        } else {
+            out += '\\';
+            switch (u) {
+            case '\b': out += 'b'; break;
+            case '\f': out += 'f'; break;
+            case '\n': out += 'n'; break;
+            case '\r': out += 'r'; break;
+            case '\t': out += 't'; break;
+            default:
+                out += "u00";
+                out += kHex[u >> 4];
+                out += kHex[u & 0xf];
+            }
+        }
+    }
+    out += '"';
+    return out;
 }
 
 QString plainTokenPrefix(QByteArrayView token, qsizetype count)

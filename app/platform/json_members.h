@@ -64,6 +64,10 @@ QByteArrayView withoutByteOrderMark(QByteArrayView text);
 // Whether `text` is one JSON value, as the parser reads it inside an array.
 bool isValue(QByteArrayView text);
 
+// The JSON string token of UTF-8 text, quotes included, escaped as Qt's
+// writer escapes it.
+QByteArray stringToken(QByteArrayView utf8);
+
 // The characters at the start of a string token, up to `count`, that the
 // token writes plainly: the prefix ends at the first escape or non-ASCII byte.
 QString plainTokenPrefix(QByteArrayView token, qsizetype count);
