@@ -4,9 +4,6 @@
 
 #include "http_transport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace qx {
 
 struct HttpClient::State {
@@ -17,17 +14,9 @@ struct HttpClient::State {
 };
 
 namespace {
-QByteArray jsonText(const QJsonValue &v)
-{
-    if (v.isArray())
-        return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
-    return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
-}
-
 QCoro::Task<HttpResponse> perform(std::shared_ptr<const HttpClient::State> s, HttpRequest req)
 {
     const QString path = req.path;
-    const bool asText = req.answerAsText;
     std::optional<HttpFailure> failure;
     const auto caught = [&path](const std::exception &e) {
         if (const auto *f = dynamic_cast<const HttpFailure *>(&e))
@@ -44,11 +33,8 @@ QCoro::Task<HttpResponse> perform(std::shared_ptr<const HttpClient::State> s, Ht
     if (!failure) {
         try {
             response = co_await transfer(s->options, std::move(req));
-            response.answerAsText = asText;
             if (s->responseStep)
                 response = s->responseStep(std::move(response));
-            if (asText && (response.data.isObject() || response.data.isArray()))
-                response.text = jsonText(std::exchange(response.data, QJsonValue(QJsonValue::Undefined)));
         } catch (const std::exception &e) {
             failure = caught(e);
         }

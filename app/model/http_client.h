@@ -72,14 +72,15 @@ struct HttpResponse {
     QJsonValue data;
     bool isJson = false;
     QString path;
-    // For a request that asks for it (HttpRequest::answerAsText): a JSON
-    // answer's text, opened when sealed, and `data` left undefined. A long
-    // answer is then read part by part rather than parsed whole.
-    bool answerAsText = false;
+    // For a request that asks for it (HttpRequest::answerAsText): the text
+    // of an answer that is a JSON object or array (opened when sealed), and
+    // `data` left undefined. Only its brackets are checked: a long answer is
+    // read part by part rather than parsed whole.
     QByteArray text;
 
     bool isSuccess() const { return statusCode >= 200 && statusCode <= 399; }
     bool isObject() const { return isJson && data.isObject(); }
+    bool isObjectText() const;
     // [path, status, body] for a log line, with the e-mail address in the
     // path and the passwords and tokens in the body hidden.
     QVariantList logEntry() const;
@@ -135,6 +136,9 @@ private:
 
 // The body of an answer: JSON by content type, otherwise text.
 QJsonValue decodeAnswerBody(const QByteArray &contentType, const QByteArray &body, bool *isJson);
+// Whether an answer is a JSON object's or array's text by its content type
+// and its brackets (its values are not parsed).
+bool isJsonContainerText(const QByteArray &contentType, const QByteArray &body);
 
 // A value that goes into a path or a query: every byte except letters,
 // digits and "-._~" percent-encoded.

@@ -232,7 +232,14 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
     response.statusCode = status.toInt();
     response.path = req.path;
     const QByteArray body = reply->readAll();
-    response.data = decodeAnswerBody(reply->rawHeader("Content-Type"), body, &response.isJson);
+    const QByteArray contentType = reply->rawHeader("Content-Type");
+    if (req.answerAsText && isJsonContainerText(contentType, body)) {
+        response.isJson = true;
+        response.text = body;
+        response.data = QJsonValue(QJsonValue::Undefined);
+    } else {
+        response.data = decodeAnswerBody(contentType, body, &response.isJson);
+    }
     co_return response;
 }
 

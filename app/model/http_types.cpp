@@ -1,6 +1,8 @@
 // The values that pass between the service clients and their callers.
 #include "http_client.h"
 
+#include "platform/json_members.h"
+
 #include "logger/redaction.h"
 
 #include <QJsonArray>
@@ -39,11 +41,29 @@ QVariantList HttpFailure::logEntry(const QString &context) const
 
 QVariantList HttpResponse::logEntry() const { return {redactQuery(path), statusCode, redactSecrets(data).toVariant()}; }
 
+namespace {
+bool declaresJson(const QByteArray &contentType)
+{
+    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+    return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
+}
+
+QByteArrayView openingOf(const QByteArray &body) { return QByteArrayView(body).trimmed(); }
+} // namespace
+
+bool HttpResponse::isObjectText() const { return isJson && openingOf(text).startsWith('{'); }
+
+bool isJsonContainerText(const QByteArray &contentType, const QByteArray &body)
+{
+    if (!declaresJson(contentType))
+        return false;
+    return json::objectMembers(body).has_value() || json::arrayElements(body).has_value();
+}
+
 QJsonValue decodeAnswerBody(const QByteArray &contentType, const QByteArray &body, bool *isJson)
 {
     *isJson = false;
-    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
-    const bool declared = mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
+    const bool declared = declaresJson(contentType);
     const QByteArray trimmed = body.trimmed();
     if (declared && (trimmed.startsWith('{') || trimmed.startsWith('['))) {
         // An object or an array parses as it stands: a long answer is not

@@ -44,12 +44,11 @@ QCoro::Task<HttpRequest> requestStep(QPointer<ServiceClients> clients, HttpReque
 
 HttpResponse responseStep(const QPointer<ServiceClients> &clients, HttpResponse response)
 {
-    if (!clients || !response.isObject())
+    if (!clients)
         return response;
-    if (response.answerAsText)
-        response.text =
-            clients->api_v1_decrypt_text(std::exchange(response.data, QJsonValue(QJsonValue::Undefined)).toObject());
-    else
+    if (response.isObjectText())
+        response.text = clients->api_v1_decrypt_text(std::exchange(response.text, {}));
+    else if (response.isObject())
         response.data = clients->api_v1_decrypt(response.data.toObject());
     return response;
 }

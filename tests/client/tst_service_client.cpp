@@ -175,6 +175,100 @@ private Q_SLOTS:
         QVERIFY(!isJson);
     }
 
+    // Only the content type and the brackets decide: the values are not read.
+    void jsonContainerText_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("container");
+        QTest::newRow("object") << QByteArray("application/json") << QByteArray("{\"a\":[1,{\"b\":\"}\"}]}") << true;
+        QTest::newRow("array") << QByteArray("application/json; charset=utf-8") << QByteArray("[1,\"]\",{}]") << true;
+        QTest::newRow("empty object") << QByteArray("text/json") << QByteArray("{}") << true;
+        QTest::newRow("blanks around") << QByteArray("application/problem+json") << QByteArray(" \r\n{\"a\" : 1}\t\n")
+                                       << true;
+        QTest::newRow("type in capitals") << QByteArray(" Application/JSON ;charset=UTF-8") << QByteArray("[]") << true;
+        QTest::newRow("values not parsed") << QByteArray("application/json") << QByteArray(R"({"a":tru})") << true;
+        QTest::newRow("text/plain") << QByteArray("text/plain") << QByteArray("{}") << false;
+        QTest::newRow("no content type") << QByteArray() << QByteArray("{}") << false;
+        QTest::newRow("json in a parameter only")
+            << QByteArray("text/html; x=application/json") << QByteArray("{}") << false;
+        QTest::newRow("string") << QByteArray("application/json") << QByteArray("\"{}\"") << false;
+        QTest::newRow("number") << QByteArray("application/json") << QByteArray("5") << false;
+        QTest::newRow("null") << QByteArray("application/json") << QByteArray("null") << false;
+        QTest::newRow("unclosed object") << QByteArray("application/json") << QByteArray("{broken") << false;
+        QTest::newRow("unclosed array") << QByteArray("application/json") << QByteArray("[1,[2]") << false;
+        QTest::newRow("bracket in a string") << QByteArray("application/json") << QByteArray("{\"a\":\"}\"") << false;
+        QTest::newRow("garbage after") << QByteArray("application/json") << QByteArray("{} x") << false;
+        QTest::newRow("two objects") << QByteArray("application/json") << QByteArray("{}{}") << false;
+        QTest::newRow("name not a string") << QByteArray("application/json") << QByteArray("{a:1}") << false;
+        QTest::newRow("empty") << QByteArray("application/json") << QByteArray() << false;
+        QTest::newRow("blank") << QByteArray("application/json") << QByteArray(" \n") << false;
+    }
+    void jsonContainerText()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, container);
+        QCOMPARE(isJsonContainerText(contentType, body), container);
+    }
+
+    // A request that asks for its answer as text: a JSON object's text,
+    // opened when sealed, with `data` left undefined; any other answer as
+    // before.
+    void answerAsText_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QByteArray>("text"); // when known to the byte
+        QTest::addColumn<QJsonValue>("data"); // undefined: expect the text
+        QTest::newRow("unsealed object") << "/no-such-path/" << QJsonObject{}
+                                         << QByteArray(R"({"detail":"Not found."})")
+                                         << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("sealed object") << "/geoip2/" << QJsonObject{} << QByteArray()
+                                       << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("tampered envelope") << "/geoip2/" << QJsonObject{{"tamper_mac", true}}
+                                           << QByteArray(R"({"err":-1})") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("plain text") << "/geoip2/" << QJsonObject{{"plain_body", "not json"}} << QByteArray()
+                                    << QJsonValue("not json");
+        QTest::newRow("object as plain text")
+            << "/geoip2/" << QJsonObject{{"plain_body", R"({"a":1})"}} << QByteArray() << QJsonValue(R"({"a":1})");
+    }
+    void answerAsText()
+    {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, fault);
+        QFETCH(QByteArray, text);
+        QFETCH(QJsonValue, data);
+        ClientFixture fx(*m_service);
+        // The same answer as a parsed object, for the sealed path.
+        const QJsonObject parsed = await(fx.model->getDio().get(path)).data.toObject();
+        if (!fault.isEmpty()) {
+            fault.insert("path", path);
+            fx.fault(fault);
+        }
+        HttpRequest request;
+        request.method = "GET";
+        request.path = path;
+        request.answerAsText = true;
+        const HttpResponse r = await(fx.model->getDio().send(request));
+        QCOMPARE(r.path, path);
+        if (!data.isUndefined()) {
+            QVERIFY(!r.isJson);
+            QCOMPARE(r.data, data);
+            QVERIFY(r.text.isEmpty());
+            return;
+        }
+        QVERIFY(r.isJson);
+        QCOMPARE(r.data.type(), QJsonValue::Undefined);
+        QVERIFY(!r.isObject());
+        QVERIFY(r.isObjectText());
+        if (!text.isEmpty())
+            QCOMPARE(r.text, text);
+        else
+            QCOMPARE(QJsonDocument::fromJson(r.text).object(), parsed);
+        QVERIFY(parsed.contains(QStringLiteral("detail")) || parsed.contains(QStringLiteral("ip")));
+    }
+
     // Requests that get no answer: the error step logs once, the caller logs
     // once, the call fails and nothing stays pending.
     void transportFailures_data()
