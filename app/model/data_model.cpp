@@ -176,7 +176,7 @@ NodeRecords DataModel::nodeRecords() const
 void DataModel::setNodeRecords(const NodeRecords &records)
 {
     const QString key = QLatin1String(kNodeList);
-    m_preferences->setValue(key, QString::fromUtf8(records.toJsonText()));
+    m_preferences->setText(key, records.toJsonText());
     m_records = {m_preferences->revision(key), true, records};
 }
 

@@ -165,6 +165,8 @@ QJsonValue PreferenceStore::value(const QString &key) const
 {
     if (m_readingLater.contains(key))
         settle();
+    if (const auto token = m_tokens.constFind(key); token != m_tokens.cend())
+        return json::parseStringToken(*token).value_or(QString());
     return m_values.value(key);
 }
 
@@ -174,14 +176,28 @@ QString PreferenceStore::string(const QString &key) const
     return v.isString() ? v.toString() : QString();
 }
 
-const QJsonObject &PreferenceStore::values() const
+QJsonObject PreferenceStore::values() const
 {
     settle();
-    return m_values;
+    QJsonObject out = m_values;
+    for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it)
+        out.insert(it.key(), json::parseStringToken(*it).value_or(QString()));
+    return out;
+}
+
+void PreferenceStore::setText(const QString &key, const QByteArray &utf8)
+{
+    if (utf8.size() < kReadLaterBytes) {
+        setValue(key, QString::fromUtf8(utf8));
+        return;
+    }
+    setValue(key, QString());
+    m_tokens.insert(key, json::stringToken(utf8));
 }
 
 void PreferenceStore::setValue(const QString &key, const QJsonValue &value)
 {
+    m_tokens.remove(key);
     m_readingLater.remove(key);
     m_decodedAtLoad.remove(key);
     m_decodedLater.remove(key);
@@ -193,6 +209,7 @@ void PreferenceStore::setValue(const QString &key, const QJsonValue &value)
 void PreferenceStore::remove(const QString &key)
 {
     if (m_values.contains(key)) {
+        m_tokens.remove(key);
         m_readingLater.remove(key);
         m_decodedAtLoad.remove(key);
         m_decodedLater.remove(key);
@@ -241,6 +258,8 @@ void PreferenceStore::load()
         m_values = std::move(read->values);
         m_decodedAtLoad = std::move(read->decoded);
         ::chmod(QFile::encodeName(m_filePath).constData(), 0600);
+        for (const json::TakenMember &member : std::as_const(read->later))
+            m_tokens.insert(member.name, member.token);
         if (!read->later.isEmpty())
             leaveForLater(std::move(read->later));
         return;
@@ -278,12 +297,41 @@ bool PreferenceStore::flush()
     if (m_unreadable)
         return false; // logged once, when the read failed
     settle();
-    const bool ok = writeAtomically(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
+    const bool ok = writeAtomically(fileText());
     // A failed save stays pending and is tried again at the next write or at exit.
     m_dirty = !ok;
     if (ok)
         Q_EMIT saved();
     return ok;
+}
+
+QByteArray PreferenceStore::fileText() const
+{
+    const QByteArray rest = QJsonDocument(m_values).toJson(QJsonDocument::Compact);
+    if (m_tokens.isEmpty())
+        return rest;
+    // The long texts go where the rest has their "" standing in.
+    const std::optional<QList<json::MemberSpan>> members = json::objectMembers(rest);
+    if (!members)
+        return QJsonDocument(values()).toJson(QJsonDocument::Compact);
+    QList<std::pair<QByteArrayView, const QByteArray *>> spliced;
+    qsizetype size = rest.size();
+    for (const json::MemberSpan &member : *members) {
+        if (const auto token = m_tokens.constFind(member.name); token != m_tokens.cend()) {
+            spliced.append({member.value, &*token});
+            size += token->size() - member.value.size();
+        }
+    }
+    QByteArray out;
+    out.reserve(size);
+    const char *from = rest.constData();
+    for (const auto &[placeholder, token] : std::as_const(spliced)) {
+        out.append(from, placeholder.data() - from);
+        out.append(*token);
+        from = placeholder.data() + placeholder.size();
+    }
+    out.append(from, rest.constData() + rest.size() - from);
+    return out;
 }
 
 bool PreferenceStore::writeAtomically(const QByteArray &bytes)

@@ -56,8 +56,11 @@ public:
     QJsonValue value(const QString &key) const;
     QString string(const QString &key) const; // empty when absent or not a text
     void setValue(const QString &key, const QJsonValue &value);
+    // Sets a text value given as UTF-8. A long one is kept as it is written
+    // in the file, and written into the file as it stands when saved.
+    void setText(const QString &key, const QByteArray &utf8);
     void remove(const QString &key);
-    const QJsonObject &values() const;
+    QJsonObject values() const;
     // Starts reading the long texts left for later, on a thread of their
     // own; laterValuesRead() follows. The client does so once its window
     // shows.
@@ -65,7 +68,8 @@ public:
     // Whether `key`'s value is at hand, or still left for later.
     bool isRead(const QString &key) const;
     // The first characters of `key`'s text, at most `count`, without waiting
-    // for a value still being read: then those the file writes plainly.
+    // for a value still being read or making a long one whole: then those the
+    // file writes plainly.
     QString textPrefix(const QString &key, qsizetype count) const;
     // Changes with every change of `key`'s value: what was worked out from
     // the value at one revision holds while it stays the same.
@@ -95,7 +99,7 @@ Q_SIGNALS:
 
 private:
     struct LaterRead {
-        QHash<QString, QJsonValue> values;
+        QStringList parsed; // keys whose text parsed
         QHash<QString, QJsonValue> decoded;
         QHash<QString, std::any> decodedLater; // by the keys' decoders
         QStringList broken;                    // keys whose text did not parse
@@ -129,6 +133,11 @@ private:
     mutable QHash<QString, QJsonValue> m_decodedAtLoad;
     Decoders m_decoders;
     mutable QHash<QString, std::any> m_decodedLater;
+    // The long texts as their string tokens in the file, quotes and escapes
+    // included: they stand in m_values as "". A text of the size of the node
+    // list went through three copies of itself each time it was saved.
+    mutable QHash<QString, QByteArray> m_tokens;
+    QByteArray fileText() const;
 };
 
 } // namespace qx

@@ -31,7 +31,7 @@ PreferenceStore::LaterRead PreferenceStore::parseLater(const QList<json::TakenMe
             if (!decoded.isUndefined())
                 read.decoded.insert(member.name, decoded);
         }
-        read.values.insert(member.name, QJsonValue(*text));
+        read.parsed.append(member.name);
     }
     return read;
 }
@@ -73,19 +73,19 @@ void PreferenceStore::settle() const
         return;
     }
     // A value written meanwhile is no longer left for later.
-    for (auto it = read.values.cbegin(); it != read.values.cend(); ++it) {
-        if (!m_readingLater.contains(it.key()))
+    for (const QString &key : std::as_const(read.parsed)) {
+        if (!m_readingLater.contains(key))
             continue;
-        m_values.insert(it.key(), it.value());
-        if (const auto decoded = read.decoded.constFind(it.key()); decoded != read.decoded.cend())
-            m_decodedAtLoad.insert(it.key(), *decoded);
-        if (const auto decoded = read.decodedLater.constFind(it.key()); decoded != read.decodedLater.cend())
-            m_decodedLater.insert(it.key(), *decoded);
+        if (const auto decoded = read.decoded.constFind(key); decoded != read.decoded.cend())
+            m_decodedAtLoad.insert(key, *decoded);
+        if (const auto decoded = read.decodedLater.constFind(key); decoded != read.decodedLater.cend())
+            m_decodedLater.insert(key, *decoded);
     }
     for (const QString &key : std::as_const(read.broken)) {
         if (!m_readingLater.contains(key))
             continue;
         m_values.remove(key);
+        m_tokens.remove(key);
         logger().error(QVariantList{QStringLiteral("preference not a valid text, left out"), key, m_filePath});
     }
     m_readingLater.clear();
@@ -117,6 +117,9 @@ QString PreferenceStore::textPrefix(const QString &key, qsizetype count) const
 {
     if (!isRead(key))
         return m_readingLater.value(key).left(count);
+    // A long text is not made whole for its start.
+    if (const auto token = m_tokens.constFind(key); token != m_tokens.cend())
+        return json::plainTokenPrefix(*token, count);
     return string(key).left(count);
 }
 

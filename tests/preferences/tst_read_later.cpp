@@ -105,6 +105,69 @@ private Q_SLOTS:
         QCOMPARE(json::plainTokenPrefix("\"\"", 3), QString());
     }
 
+    // A text is escaped into its token as Qt's writer escapes it, so that a
+    // file with long texts written into it reads as one Qt wrote whole.
+    void stringTokenIsWhatQtWrites_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::newRow("plain") << QByteArray("[{\"a\":1}]");
+        QTest::newRow("quotes and backslashes") << QByteArray("a\"b\\c\\\"");
+        QTest::newRow("named controls") << QByteArray("\b\f\n\r\t");
+        QTest::newRow("other controls and DEL") << QByteArray("\x01\x1f\x7f", 3);
+        QTest::newRow("NUL") << QByteArray("a\0b", 3);
+        QTest::newRow("slash and non-ASCII") << QByteArray("</x> Z\xc3\xbcrich \xf0\x9f\x98\x80");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void stringTokenIsWhatQtWrites()
+    {
+        QFETCH(QByteArray, utf8);
+        const QByteArray qt = QJsonDocument(QJsonArray{QString::fromUtf8(utf8)}).toJson(QJsonDocument::Compact);
+        const QByteArray token = json::stringToken(utf8);
+        QCOMPARE(token, qt.sliced(1, qt.size() - 2));
+        QCOMPARE(json::parseStringToken(token), std::optional<QString>(QString::fromUtf8(utf8)));
+    }
+
+    // A long text set as UTF-8 is kept as its token and written into the
+    // file as it stands: the file is the one Qt writes for the same values,
+    // and it reads back whole; a later write or removal replaces it.
+    void longTextsAreKeptAsWritten()
+    {
+        QTemporaryDir tmp;
+        const QString longText = textOf(longNodeList()) + QStringLiteral("\n\t\u0001 end");
+        QVERIFY(longText.toUtf8().size() > PreferenceStore::kReadLaterBytes);
+        QJsonObject expected{{"themeDark", true}, {"zzz", "last"}, {"aaa", "first"}};
+        {
+            PreferenceStore store(tmp.path());
+            store.setValue("themeDark", true);
+            store.setValue("zzz", "last");
+            store.setText("aaa", "first");
+            store.setText("nodeList", longText.toUtf8());
+            store.setText("nodeLatest", longText.toUtf8());
+            expected.insert("nodeList", longText);
+            expected.insert("nodeLatest", longText);
+            QCOMPARE(store.string("nodeList"), longText);
+            QCOMPARE(store.textPrefix("nodeList", 2), QStringLiteral("[{"));
+            QCOMPARE(store.values(), expected);
+            QVERIFY(store.flush());
+            QFile f(store.filePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QJsonDocument(expected).toJson(QJsonDocument::Compact));
+        }
+        {
+            PreferenceStore store(tmp.path());
+            QCOMPARE(store.string("nodeList"), longText);
+            QCOMPARE(store.values(), expected);
+            store.setValue("nodeList", "[]");
+            store.remove("nodeLatest");
+            QCOMPARE(store.string("nodeList"), QStringLiteral("[]"));
+            QVERIFY(!store.contains("nodeLatest"));
+            QVERIFY(store.flush());
+        }
+        expected.insert("nodeList", "[]");
+        expected.remove("nodeLatest");
+        QCOMPARE(readFile(tmp.path() + "/" + PreferenceStore::kFileName), expected);
+    }
+
     // The long text is left for later: its read, once started, ends in one
     // signal; a read of the value before then waits for it, and one before
     // the start parses it on the spot. With and without the start's read
