@@ -85,89 +85,52 @@ private:
     QByteArrayView m_text;
     qsizetype m_at = 0;
 };
-} // namespace
+// Walks a list from `open` to `close`, with `item` reading each item, and
+// holds when the text is that list and nothing more than space around it.
+template <typename ReadItem> bool walkList(Scanner &scan, char open, char close, ReadItem item)
+{
+    scan.skipSpace();
+    if (!scan.take(open))
+        return false;
+    scan.skipSpace();
+    if (!scan.take(close)) {
+        for (;;) {
+            scan.skipSpace();
+            if (!item())
+                return false;
+            scan.skipSpace();
+            if (scan.take(','))
+                continue;
+            if (!scan.take(close))
+                return false;
+            break;
+        }
+    }
+    scan.skipSpace();
+    return scan.atEnd();
+}
 
-std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype minTokenBytes)
+// Walks an object's members: `member` gets each name's token (quotes
+// included) and where its value starts and ends, and may refuse it.
+template <typename OnMember> bool walkMembers(QByteArrayView object, OnMember member)
 {
     Scanner scan(object);
-    scan.skipSpace();
-    if (!scan.take('{'))
-        return std::nullopt;
-    TakenMembers out;
-    QSet<QByteArrayView> names;
-    qsizetype copiedTo = 0;
-    scan.skipSpace();
-    if (!scan.take('}')) {
-        for (;;) {
-            scan.skipSpace();
-            const qsizetype nameStart = scan.at();
-            if (!scan.skipString())
-                return std::nullopt;
-            const QByteArrayView name = object.sliced(nameStart + 1, scan.at() - nameStart - 2);
-            // A name written with escapes could be another's twin.
-            if (name.contains('\\') || names.contains(name))
-                return std::nullopt;
-            names.insert(name);
-            scan.skipSpace();
-            if (!scan.take(':'))
-                return std::nullopt;
-            scan.skipSpace();
-            const qsizetype valueStart = scan.at();
-            if (!scan.skipValue())
-                return std::nullopt;
-            const qsizetype valueEnd = scan.at();
-            if (object.at(valueStart) == '"' && valueEnd - valueStart >= minTokenBytes) {
-                out.rest += object.sliced(copiedTo, valueStart - copiedTo);
-                out.rest += "\"\"";
-                copiedTo = valueEnd;
-                out.taken.append(
-                    {QString::fromUtf8(name), object.sliced(valueStart, valueEnd - valueStart).toByteArray()});
-            }
-            scan.skipSpace();
-            if (scan.take(','))
-                continue;
-            if (scan.take('}'))
-                break;
-            return std::nullopt;
-        }
-    }
-    scan.skipSpace();
-    if (!scan.atEnd() || out.taken.isEmpty())
-        return std::nullopt;
-    out.rest += object.sliced(copiedTo);
-    return out;
+    return walkList(scan, '{', '}', [&] {
+        const qsizetype nameStart = scan.at();
+        if (!scan.skipString())
+            return false;
+        const QByteArrayView name = object.sliced(nameStart, scan.at() - nameStart);
+        scan.skipSpace();
+        if (!scan.take(':'))
+            return false;
+        scan.skipSpace();
+        const qsizetype valueStart = scan.at();
+        if (!scan.skipValue())
+            return false;
+        return member(name, valueStart, scan.at());
+    });
 }
 
-std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView array)
-{
-    Scanner scan(array);
-    scan.skipSpace();
-    if (!scan.take('['))
-        return std::nullopt;
-    QList<QByteArrayView> out;
-    scan.skipSpace();
-    if (!scan.take(']')) {
-        for (;;) {
-            scan.skipSpace();
-            const qsizetype start = scan.at();
-            if (!scan.skipValue())
-                return std::nullopt;
-            out.append(array.sliced(start, scan.at() - start));
-            scan.skipSpace();
-            if (scan.take(','))
-                continue;
-            if (scan.take(']'))
-                break;
-            return std::nullopt;
-        }
-    }
-    scan.skipSpace();
-    if (!scan.atEnd())
-        return std::nullopt;
-    return out;
-}
-
-namespace {
 // A member name. The parser matches a name that opens with U+FEFF to no
 // name without it, although reading it back as text drops that character:
 // such a name keeps it here.
@@ -184,41 +147,58 @@ std::optional<QString> parseNameToken(QByteArrayView token)
 }
 } // namespace
 
+std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype minTokenBytes)
+{
+    TakenMembers out;
+    QSet<QByteArrayView> names;
+    qsizetype copiedTo = 0;
+    const bool whole = walkMembers(object, [&](QByteArrayView nameToken, qsizetype valueStart, qsizetype valueEnd) {
+        const QByteArrayView name = nameToken.sliced(1, nameToken.size() - 2);
+        // A name written with escapes could be another's twin.
+        if (name.contains('\\') || names.contains(name))
+            return false;
+        names.insert(name);
+        if (object.at(valueStart) == '"' && valueEnd - valueStart >= minTokenBytes) {
+            out.rest += object.sliced(copiedTo, valueStart - copiedTo);
+            out.rest += "\"\"";
+            copiedTo = valueEnd;
+            out.taken.append({QString::fromUtf8(name), object.sliced(valueStart, valueEnd - valueStart).toByteArray()});
+        }
+        return true;
+    });
+    if (!whole || out.taken.isEmpty())
+        return std::nullopt;
+    out.rest += object.sliced(copiedTo);
+    return out;
+}
+
+std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView array)
+{
+    Scanner scan(array);
+    QList<QByteArrayView> out;
+    const bool whole = walkList(scan, '[', ']', [&] {
+        const qsizetype start = scan.at();
+        if (!scan.skipValue())
+            return false;
+        out.append(array.sliced(start, scan.at() - start));
+        return true;
+    });
+    if (!whole)
+        return std::nullopt;
+    return out;
+}
+
 std::optional<QList<MemberSpan>> objectMembers(QByteArrayView object)
 {
-    Scanner scan(object);
-    scan.skipSpace();
-    if (!scan.take('{'))
-        return std::nullopt;
     QList<MemberSpan> out;
-    scan.skipSpace();
-    if (!scan.take('}')) {
-        for (;;) {
-            scan.skipSpace();
-            const qsizetype nameStart = scan.at();
-            if (!scan.skipString())
-                return std::nullopt;
-            const std::optional<QString> name = parseNameToken(object.sliced(nameStart, scan.at() - nameStart));
-            if (!name)
-                return std::nullopt;
-            scan.skipSpace();
-            if (!scan.take(':'))
-                return std::nullopt;
-            scan.skipSpace();
-            const qsizetype valueStart = scan.at();
-            if (!scan.skipValue())
-                return std::nullopt;
-            out.append({*name, object.sliced(valueStart, scan.at() - valueStart)});
-            scan.skipSpace();
-            if (scan.take(','))
-                continue;
-            if (scan.take('}'))
-                break;
-            return std::nullopt;
-        }
-    }
-    scan.skipSpace();
-    if (!scan.atEnd())
+    const bool whole = walkMembers(object, [&](QByteArrayView nameToken, qsizetype valueStart, qsizetype valueEnd) {
+        const std::optional<QString> name = parseNameToken(nameToken);
+        if (!name)
+            return false;
+        out.append({*name, object.sliced(valueStart, valueEnd - valueStart)});
+        return true;
+    });
+    if (!whole)
         return std::nullopt;
     return out;
 }
