@@ -159,10 +159,15 @@ std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype min
             return false;
         names.insert(name);
         if (object.at(valueStart) == '"' && valueEnd - valueStart >= minTokenBytes) {
+            // Read as the parser reads it: QString::fromUtf8() would drop a
+            // leading byte order mark the parser keeps.
+            const std::optional<QString> text = parseNameToken(nameToken);
+            if (!text)
+                return false;
             out.rest += object.sliced(copiedTo, valueStart - copiedTo);
             out.rest += "\"\"";
             copiedTo = valueEnd;
-            out.taken.append({QString::fromUtf8(name), object.sliced(valueStart, valueEnd - valueStart).toByteArray()});
+            out.taken.append({*text, object.sliced(valueStart, valueEnd - valueStart).toByteArray()});
         }
         return true;
     });

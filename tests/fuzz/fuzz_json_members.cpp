@@ -15,6 +15,10 @@
 using namespace qx;
 
 namespace {
+// Compared as they are read: a text Qt reads back loses a leading U+FEFF,
+// however it was made, and its parsed form keeps it.
+bool sameAsRead(const QJsonObject &a, const QJsonObject &b) { return a.toVariantMap() == b.toVariantMap(); }
+
 void checkTakenMembers(const QByteArray &text)
 {
     QJsonParseError error{};
@@ -35,7 +39,10 @@ void checkTakenMembers(const QByteArray &text)
         fuzz::check(partsParse, "a text that parses whole parses in parts", QString::fromUtf8(text));
     if (partsParse) {
         fuzz::check(wholeParses, "parts that parse come from a text that parses", QString::fromUtf8(text));
-        fuzz::check(rebuilt == whole.object(), "the parts make up the whole", QString::fromUtf8(text));
+        fuzz::check(sameAsRead(rebuilt, whole.object()), "the parts make up the whole", QString::fromUtf8(text));
+        for (const json::TakenMember &member : split->taken)
+            fuzz::check(whole.object().contains(member.name), "a member taken is found by its name in the whole",
+                        QString::fromUtf8(text));
     }
 }
 

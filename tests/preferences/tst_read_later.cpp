@@ -61,6 +61,10 @@ private Q_SLOTS:
             << QByteArray(" {\n \"a\" : \"0123456789\" ,\t\"b\" : [ 1 , 2 ] , \"c\":\"0123456789\" } ")
             << QStringList{"a", "c"};
         QTest::newRow("not ASCII") << QByteArray("{\"a\":\"\u00fcn\u00efc\u00f8de \\u00e9\"}") << QStringList{"a"};
+        // The parser keeps the mark in the name, where QString::fromUtf8() drops it.
+        const QByteArray markedName = QByteArrayLiteral("{\"\xEF\xBB\xBF"
+                                                        "a\":\"0123456789\"}");
+        QTest::newRow("name opening with a byte order mark") << markedName << QStringList{QStringLiteral("\uFEFFa")};
         QTest::newRow("not an object") << QByteArray("[\"0123456789\"]") << QStringList();
         QTest::newRow("twin names") << QByteArray("{\"a\":\"0123456789\",\"a\":\"x\"}") << QStringList();
         QTest::newRow("escaped name") << QByteArray("{\"\\u0061\":\"0123456789\",\"b\":1}") << QStringList();
