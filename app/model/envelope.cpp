@@ -175,8 +175,10 @@ Envelope::Opened Envelope::openText(QByteArray body) const
             checkRebuildable(*text);
             ascii = base64Text(*text);
         } else {
-            // Base64 is written without escapes: its characters are taken as they stand.
-            ascii = token.sliced(1, token.size() - 2).toByteArray();
+            // Base64 is written without escapes: its characters are taken as
+            // they stand, but for a leading U+FEFF, which Qt drops from a
+            // text it reads back.
+            ascii = json::withoutByteOrderMark(token.sliced(1, token.size() - 2)).toByteArray();
             for (const char c : std::as_const(ascii)) {
                 const auto u = static_cast<unsigned char>(c);
                 if (u < 0x20)

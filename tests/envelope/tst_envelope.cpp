@@ -368,6 +368,12 @@ private slots:
             << "{\"n\":[1,{\"encryptdata\":2}],\"encryptdata\":\"" + token + "\",\"s\":\"x\"}" << TextOutcome::opens;
         QTest::newRow("escaped slashes") << bodyWith(QByteArray(token).replace("/", "\\/")) << TextOutcome::opens;
         QTest::newRow("escaped first character") << bodyWith(firstEscaped) << TextOutcome::opens;
+        // Qt reads a text back without a leading U+FEFF, unless the text
+        // was written with escapes.
+        QTest::newRow("U+FEFF before the sealed text") << bodyWith("\xEF\xBB\xBF" + token) << TextOutcome::opens;
+        QTest::newRow("escaped U+FEFF before the sealed text") << bodyWith("\\ufeff" + token) << TextOutcome::throws;
+        QTest::newRow("two U+FEFF before the sealed text")
+            << bodyWith("\xEF\xBB\xBF\xEF\xBB\xBF" + token) << TextOutcome::throws;
         QTest::newRow("name with escapes") << "{\"encr\\u0079ptdata\":\"" + token + "\"}" << TextOutcome::opens;
         QTest::newRow("repeated name, last one sealed")
             << "{\"encryptdata\":5,\"encryptdata\":\"" + token + "\"}" << TextOutcome::opens;
