@@ -131,17 +131,13 @@ template <typename OnMember> bool walkMembers(QByteArrayView object, OnMember me
     });
 }
 
-// A member name. The parser matches a name that opens with U+FEFF to no
-// name without it, although reading it back as text drops that character:
-// such a name keeps it here.
+// A member name, as the parser matches it. A text written without escapes
+// is read back from the parser through QString::fromUtf8(), which drops a
+// leading U+FEFF that the parser keeps in the name.
 std::optional<QString> parseNameToken(QByteArrayView token)
 {
     std::optional<QString> name = parseStringToken(token.toByteArray());
-    const QByteArrayView inner = token.sliced(1);
-    const bool marked =
-        inner.startsWith("\xEF\xBB\xBF")
-        || inner.first(std::min<qsizetype>(6, inner.size())).compare("\\ufeff", Qt::CaseInsensitive) == 0;
-    if (name && marked && !name->startsWith(QChar(0xFEFF)))
+    if (name && !token.contains('\\') && token.sliced(1).startsWith("\xEF\xBB\xBF"))
         name->prepend(QChar(0xFEFF));
     return name;
 }

@@ -65,6 +65,8 @@ private Q_SLOTS:
         const QByteArray markedName = QByteArrayLiteral("{\"\xEF\xBB\xBF"
                                                         "a\":\"0123456789\"}");
         QTest::newRow("name opening with a byte order mark") << markedName << QStringList{QStringLiteral("\uFEFFa")};
+        QTest::newRow("name opening with two byte order marks")
+            << QByteArray("{\"\xEF\xBB\xBF" + markedName.mid(2)) << QStringList{QStringLiteral("\uFEFF\uFEFFa")};
         QTest::newRow("not an object") << QByteArray("[\"0123456789\"]") << QStringList();
         QTest::newRow("twin names") << QByteArray("{\"a\":\"0123456789\",\"a\":\"x\"}") << QStringList();
         QTest::newRow("escaped name") << QByteArray("{\"\\u0061\":\"0123456789\",\"b\":1}") << QStringList();
