@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quarnix
 
 // A note card: the text on a soft blue card with an image over its corner.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Quarnix
 
 // MyApp: the root view. Shows the start view until the start data is loaded,
@@ -14,7 +13,9 @@ ApplicationWindow {
     width: 400
     height: 800
     visible: false
-    color: "transparent"
+    // Opaque: a translucent window colour asks for a surface with alpha,
+    // which the X server then blends into the screen at every update.
+    color: App.themeDark ? "#121212" : "#FAFAFA"
 
     readonly property bool ready: App.startState === App.Ready
     // The height of the home skin's bottom bar: the floating bars keep above it.
@@ -30,11 +31,6 @@ ApplicationWindow {
 
     onWidthChanged: App.setWindowPixels(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
     onHeightChanged: App.setWindowPixels(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
-
-    Rectangle {
-        anchors.fill: parent
-        color: App.themeDark ? "#121212" : "#FAFAFA"
-    }
 
     // The start view is made only if the start data takes a while: mostly
     // the home is ready before the first frame, and nobody would see it, nor

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Quarnix
 
 // A plain floating message bar at the bottom, above a bottom bar; lines
