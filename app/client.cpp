@@ -104,6 +104,11 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     }
     if (engine.rootObjects().isEmpty())
         return 1;
+    // The home's views load on the loader thread while this one shows the
+    // window and reads the start data.
+    QObject *homeViews = qx::startup::loadViewsAhead(
+        engine, qx::startup::homeViewsOf(qx::homeSkinFor(qx::flavourIdOf(package.packageName))));
+    QObject::connect(qx::AppController::instance(), &qx::AppController::homeReady, homeViews, &QObject::deleteLater);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     qx::startup::retranslateOnLocaleChange(&engine);
     qx::startup::placeWindow(window);

@@ -2,6 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Quarnix
+// The home's views use these modules. A module's plugin is set up on this
+// thread: met while the window compiles, it is set up at once; met later,
+// on the loader thread, it waits until this thread blocks on a view.
+// qmllint disable unused-imports
+import QtQuick.Controls.Material.impl
+import QtQuick.Layouts
+import QtQuick.Shapes
+import QtQuick.Window
+// qmllint enable unused-imports
 
 // MyApp: the root view. Shows the start view until the start data is loaded,
 // then the root content, rebuilt at every notification of the model.

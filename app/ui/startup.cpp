@@ -4,6 +4,7 @@
 #include "logger/logger.h"
 #include "model/app_globals.h"
 #include "model/display_helpers.h"
+#include "model/flavours.h"
 #include "model/http_tls.h"
 #include "model/startup_info.h"
 #include "platform/firebase.h"
@@ -22,6 +23,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcessEnvironment>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -41,6 +43,7 @@ constexpr int kWindowX = 80;
 constexpr int kWindowY = 40;
 constexpr int kWindowWidth = 400;
 constexpr int kWindowHeight = 800;
+constexpr char kViewFolder[] = "qrc:/Quarnix/qml/";
 int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int)
@@ -170,6 +173,23 @@ void chooseRenderer()
 {
     if (chooseSceneRenderer(seams::platform(), QProcessEnvironment::systemEnvironment()) == SceneRenderer::Software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+QStringList homeViewsOf(HomeSkin skin)
+{
+    // The fitness skin opens on its home tab, a view of its own.
+    if (skin == HomeSkin::FitnessApp)
+        return {homeSkinName(skin), homeSkinName(HomeSkin::PageMain)};
+    return {homeSkinName(skin)};
+}
+
+QObject *loadViewsAhead(QQmlEngine &engine, const QStringList &views)
+{
+    auto *loads = new QObject(&engine);
+    for (const QString &view : views)
+        new QQmlComponent(&engine, QUrl(QLatin1String(kViewFolder) + view + QLatin1String(".qml")),
+                          QQmlComponent::Asynchronous, loads);
+    return loads;
 }
 
 void placeWindow(QQuickWindow *window)

@@ -8,10 +8,12 @@ class ZephyxVpnPlatform;
 }
 namespace qx {
 class Analytics;
-}
+enum class HomeSkin;
+} // namespace qx
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QObject;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -48,6 +50,14 @@ void awaitFontDatabase();
 // The scene graph renderer for this machine (see scene_renderer.h); before
 // the first window.
 void chooseRenderer();
+// The views of `skin` its first frame shows, by file name, the skin's own
+// first: the root view loads them by name once the start data is in.
+QStringList homeViewsOf(HomeSkin skin);
+// Starts loading `views` of the client's QML module on the engine's loader
+// thread, so that the root view finds them ready instead of waiting for
+// each in turn. The loads live as long as the returned object, which
+// belongs to the engine.
+QObject *loadViewsAhead(QQmlEngine &engine, const QStringList &views);
 // Position (80, 40), size 400 x 800 on desktops; then shows the window.
 void placeWindow(QQuickWindow *window);
 void prepareVpnAtStart(zephyx::ZephyxVpnPlatform &vpn);
