@@ -10,7 +10,6 @@ Drawer {
     id: drawer
     objectName: "exampleDrawer"
 
-    readonly property exampleDrawerTexts texts: ExampleSkin.drawer
     property bool dying: false
     property Transition openMotion: null
     // Shows the popup where it was at once (no transition leaves it closed).
@@ -48,6 +47,7 @@ Drawer {
         ExampleSkin.drawerOpen = true
     }
     onClosed: if (!drawer.dying) ExampleSkin.drawerOpen = false
+    onAboutToShow: content.active = true
     Component.onDestruction: drawer.dying = true
     // A rebuilt skin shows the drawer as it was, without moving it in again.
     Component.onCompleted: {
@@ -65,110 +65,12 @@ Drawer {
         }
     }
 
-    Flickable {
+    // What the drawer shows is made when it first comes out: closed, nobody
+    // sees it, and its texts and pictures would only slow the start.
+    Loader {
+        id: content
         anchors.fill: parent
-        contentHeight: entries.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        Column {
-            id: entries
-            width: parent.width
-
-            Rectangle {
-                width: parent.width
-                height: 176
-                color: "#01579B"
-                Rectangle {
-                    id: logoCircle
-                    anchors.left: parent.left
-                    anchors.leftMargin: 16
-                    y: 28
-                    width: 68
-                    height: 68
-                    radius: 34
-                    color: "white"
-                    Image {
-                        anchors.centerIn: parent
-                        width: 52
-                        height: 52
-                        source: "qrc:/assets/quarnixvpn/logo.quarnixvpn.png"
-                        sourceSize.width: 104
-                        sourceSize.height: 104
-                        fillMode: Image.PreserveAspectFit
-                    }
-                }
-                Label {
-                    objectName: "exampleDrawerName"
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.margins: 16
-                    horizontalAlignment: Text.AlignLeft
-                    anchors.top: logoCircle.bottom
-                    anchors.topMargin: 14
-                    text: drawer.texts.nameLine
-                    color: "white"
-                    elide: Text.ElideRight
-                    font.weight: Font.Bold
-                    font.pixelSize: 14
-                }
-                Label {
-                    objectName: "exampleDrawerMail"
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
-                    horizontalAlignment: Text.AlignLeft
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 14
-                    text: drawer.texts.mailLine
-                    color: "#E1F5FE"
-                    elide: Text.ElideRight
-                    font.pixelSize: 14
-                }
-            }
-
-            Label {
-                width: parent.width
-                padding: 16
-                text: drawer.texts.slogan
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignLeft
-                color: "#616161"
-                font.pixelSize: 14
-            }
-            MenuSeparator { width: parent.width }
-
-            ExampleDrawerEntry {
-                objectName: "exampleDrawerRefer"
-                width: parent.width
-                iconName: "code"
-                text: drawer.texts.referLine
-                onClicked: ExampleSkin.referCode()
-            }
-            ExampleDrawerEntry {
-                objectName: "exampleDrawerRate"
-                width: parent.width
-                iconName: "thumb-up"
-                text: drawer.texts.rateLine
-                onClicked: ExampleSkin.rate()
-            }
-            ExampleDrawerEntry {
-                objectName: "exampleDrawerSign"
-                width: parent.width
-                iconName: drawer.texts.signedOut ? "sign-in" : "sign-out"
-                text: drawer.texts.signLine
-                onClicked: ExampleSkin.signInOrOut()
-            }
-            MenuSeparator { width: parent.width }
-            ExampleDrawerEntry {
-                objectName: "exampleDrawerDelete"
-                width: parent.width
-                iconName: "delete"
-                text: drawer.texts.deleteLine
-                onClicked: ExampleSkin.deleteAccount()
-            }
-            Item { width: 1; height: 32 }
-        }
+        active: false
+        source: "ExampleDrawerContent.qml"
     }
 }
