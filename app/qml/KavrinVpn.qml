@@ -58,11 +58,13 @@ Item {
         }
 
         // Behind the list: two thirds of the window high, 50 below the bar.
+        // A faint backdrop, decoded on the side while the page is built.
         Image {
             y: 50
             width: parent.width
             height: skin.height * 2 / 3
             source: "qrc:/assets/kavrin_vpn/background.png"
+            asynchronous: true
             fillMode: Image.PreserveAspectFit
             opacity: 0.1
         }

@@ -45,9 +45,11 @@ Page {
                 color: skin.body.connected ? "#9CCC65" : skin.body.connecting ? "#FFC107" : "#64B5F6"
             }
         }
+        // A backdrop, decoded on the side while the page is built.
         Image {
             anchors.fill: parent
             source: "qrc:/assets/zephyx_vpn_example/map-pattern.png"
+            asynchronous: true
             fillMode: Image.PreserveAspectFit
             smooth: true
         }
