@@ -41,7 +41,8 @@ class TestStartFonts : public QObject {
     Q_OBJECT
 private slots:
     // Every kind of text item counts, hidden ones too (they are laid out
-    // all the same), each font once, and nothing else.
+    // all the same), each font once, and nothing else; so do their
+    // characters, each once, without the line breaks.
     void usedByTakesEachTextFontOnce()
     {
         QQmlEngine engine;
@@ -49,9 +50,9 @@ private slots:
         component.setData(R"(
             import QtQuick
             Item {
-                Text { text: "a"; font.pixelSize: 13; font.weight: Font.Bold }
-                Item { Text { text: "b"; font.pixelSize: 13; font.weight: Font.Bold } }
-                TextInput { font.pixelSize: 20 }
+                Text { text: "ba"; font.pixelSize: 13; font.weight: Font.Bold }
+                Item { Text { text: "b\n\u2068c\u2069"; font.pixelSize: 13; font.weight: Font.Bold } }
+                TextInput { font.pixelSize: 20; text: "\u{1F600}a" }
                 TextEdit { font.pixelSize: 15; font.italic: true }
                 Text { visible: false; font.pixelSize: 11 }
                 Rectangle { width: 10; height: 10 }
@@ -60,7 +61,9 @@ private slots:
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
 
-        const QStringList fonts = startFonts::usedBy(qobject_cast<QQuickItem *>(root.get()));
+        const startFonts::Used used = startFonts::usedBy(qobject_cast<QQuickItem *>(root.get()));
+        QCOMPARE(used.characters, QString::fromUtf8("abc\u2068\u2069\U0001F600"));
+        const QStringList &fonts = used.fonts;
         QCOMPARE(fonts.size(), 4);
         QStringList seen;
         for (const QString &line : fonts) {
@@ -70,7 +73,7 @@ private slots:
         }
         seen.sort();
         QCOMPARE(seen, (QStringList{"11 400 0", "13 700 0", "15 400 1", "20 400 0"}));
-        QVERIFY(startFonts::usedBy(nullptr).isEmpty());
+        QCOMPARE(startFonts::usedBy(nullptr), startFonts::Used{});
     }
 
     // The file is written once per change of the list, not at every start.
@@ -78,20 +81,24 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("start-fonts"));
-        const QStringList fonts{fontLine(12), fontLine(14)};
+        const startFonts::Used used{{fontLine(12), fontLine(14)}, QString::fromUtf8(" ,:IPY\u2068\u2069")};
 
-        QVERIFY(startFonts::remember(file, fonts));
+        QVERIFY(startFonts::remember(file, used));
         const ino_t first = inodeOf(file);
         QVERIFY(first != 0);
-        QVERIFY(startFonts::remember(file, fonts));
+        QVERIFY(startFonts::remember(file, used));
         QCOMPARE(inodeOf(file), first);
         QCOMPARE(startFonts::warm(file), 2);
 
-        QVERIFY(startFonts::remember(file, {fontLine(16)}));
-        QVERIFY(inodeOf(file) != first);
+        // Other characters are a change too.
+        QVERIFY(startFonts::remember(file, {used.fonts, QStringLiteral("ab")}));
+        const ino_t second = inodeOf(file);
+        QVERIFY(second != first);
+        QVERIFY(startFonts::remember(file, {{fontLine(16)}, {}}));
+        QVERIFY(inodeOf(file) != second);
         QCOMPARE(startFonts::warm(file), 1);
 
-        QVERIFY(!startFonts::remember(dir.filePath(QStringLiteral("missing/start-fonts")), fonts));
+        QVERIFY(!startFonts::remember(dir.filePath(QStringLiteral("missing/start-fonts")), used));
     }
 
     // What the next start finds may be anything: only well-formed fonts are
@@ -105,6 +112,10 @@ private slots:
         QTest::newRow("two fonts") << twelve + '\n' + fontLine(30).toUtf8() + '\n' << 2;
         QTest::newRow("damaged lines skipped") << "garbage\n" + twelve + "\n\x01\xff,,\n" << 1;
         QTest::newRow("capped at 64") << (twelve + '\n').repeated(100) << 64;
+        // The characters' line is no font, wherever it stands.
+        QTest::newRow("characters") << "#text  ,ab\xe2\x81\xa8\n" + twelve + '\n' << 1;
+        QTest::newRow("characters alone") << QByteArray("#text ab\n") << 0;
+        QTest::newRow("damaged characters") << twelve + "\n#text \xff\xfe\x01\n" << 1;
         QTest::newRow("too large to be ours") << (twelve + '\n').repeated(400) << 0;
     }
     void warmMakesOnlyWellFormedFonts()
