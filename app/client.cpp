@@ -66,6 +66,7 @@ int qx::runClient(int argc, char *argv[], const ClientOptions &options)
     qx::startup::setUpFonts();
     qx::startup::readFontDatabaseAhead(qx::skinFonts::filesOf(qx::homeSkinFor(qx::flavourIdOf(package.packageName))));
     qx::startup::loadImageFormatsAhead();
+    qx::startup::connectSessionBusAhead();
 
     // 2. Reachability probe of the service host, not awaited; it goes out
     // once the home skin is on screen, so that its TLS set-up does not hold

@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -143,6 +144,11 @@ void loadImageFormatsAhead()
         png.open(QIODevice::ReadOnly);
         QImageReader(&png, "png").canRead();
     });
+}
+
+void connectSessionBusAhead()
+{
+    QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
 }
 
 namespace {

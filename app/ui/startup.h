@@ -39,6 +39,10 @@ void setUpFonts();
 // Loads Qt's image format plugins on a pool thread while the window loads:
 // Qt asks every one of them before it reads the first picture.
 void loadImageFormatsAhead();
+// Connects to the session bus on a pool thread: the desktop shell and the
+// notifications use it once the window is shown, and the first connection
+// waits for the bus's answers.
+void connectSessionBusAhead();
 // Adds the home skin's own fonts and reads the system's font configuration
 // on a pool thread, after setUpFonts(): the controls' style asks for it
 // while the QML loads, and so do the start fonts.
