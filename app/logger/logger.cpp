@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +36,33 @@ QString symbolOf(LogLevel level)
     case LogLevel::Error: return QStringLiteral("⛔");
     default: return {};
     }
+}
+
+// Opens or makes `path` for appending without waiting (a FIFO planted at
+// the name would otherwise hold the open until someone reads it) and keeps
+// it only when it is a private regular file of this user: not a link, not a
+// FIFO or device, not linked from elsewhere, not someone else's.
+int openPrivateFile(const QByteArray &path, QString *problem)
+{
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *problem = QString::fromLocal8Bit(strerror(errno));
+        return -1;
+    }
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
+        *problem = QStringLiteral("not a private regular file of this user");
+        ::close(fd);
+        return -1;
+    }
+    // Writes to a regular file may block as they always do.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // A file left by an older run may be readable by others.
+    if ((st.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);
+    return fd;
 }
 
 QString coloured(int n, const QString &line)
@@ -84,33 +113,45 @@ QStringList TimeLogger::frame(LogLevel level, const QString &prefixedText)
 void TimeLogger::openFile()
 {
     const QDate day = m_options.clock().date();
-    m_filePath = m_options.tempDir + QLatin1String(kLogFilePrefix) + day.toString(QStringLiteral("yyyy-MM-dd"))
-                 + QLatin1String(kLogFileSuffix);
-    const QByteArray native = QFile::encodeName(m_filePath);
-    // The temporary directory is shared with other users: never follow a
-    // link planted there, and only write into a regular file that is ours.
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QString stem = m_options.tempDir + QLatin1String(kLogFilePrefix) + day.toString(QStringLiteral("yyyy-MM-dd"));
+    // The temporary directory is shared with other users, and the day's
+    // name is known to all of them: the first user of a day owns it, and
+    // anyone may leave a link, a FIFO or a file of their own under it, today
+    // or for a day to come. When the shared name is not ours, the log goes
+    // to a name of this user's own beside it, and when that is taken too, to
+    // a new file only this run can have made. None of this waits.
+    const QString shared = stem + QLatin1String(kLogFileSuffix);
+    const QString own = stem + QStringLiteral(".%1").arg(::geteuid()) + QLatin1String(kLogFileSuffix);
+    QStringList problems;
     QString problem;
-    if (fd < 0) {
-        problem = QString::fromLocal8Bit(strerror(errno));
-    } else {
-        struct stat st { };
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
-            problem = QStringLiteral("the file is not a private regular file of this user");
-            ::close(fd);
-        } else {
-            // A file left by an older run may be readable by others.
-            if ((st.st_mode & 07777) != 0600)
-                ::fchmod(fd, 0600);
-            m_fd = fd;
+    for (const QString &path : {shared, own}) {
+        m_fd = openPrivateFile(QFile::encodeName(path), &problem);
+        if (m_fd >= 0) {
+            m_filePath = path;
+            break;
         }
+        problems << path + QStringLiteral(": ") + problem;
     }
     if (m_fd < 0) {
-        const QString warning =
-            QStringLiteral("Log file %1 not used (%2); logging to the console only.").arg(m_filePath, problem);
-        for (const QString &line : frame(LogLevel::Warning, warning))
-            std::fprintf(m_options.console, "%s\n", line.toUtf8().constData());
+        QByteArray pattern =
+            QFile::encodeName(stem + QStringLiteral(".%1.XXXXXX").arg(::geteuid())) + QByteArray(kLogFileSuffix);
+        const int fd = ::mkostemps(pattern.data(), int(std::strlen(kLogFileSuffix)), O_APPEND | O_CLOEXEC);
+        if (fd >= 0) {
+            m_fd = fd;
+            m_filePath = QFile::decodeName(pattern);
+        } else {
+            problems << QFile::decodeName(pattern) + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
+            m_filePath = shared;
+        }
     }
+    if (problems.isEmpty())
+        return;
+    const QString warning = m_fd >= 0 ? QStringLiteral("Log file not used (%1); logging to %2.")
+                                            .arg(problems.join(QStringLiteral("; ")), m_filePath)
+                                      : QStringLiteral("Log file not used (%1); logging to the console only.")
+                                            .arg(problems.join(QStringLiteral("; ")));
+    for (const QString &line : frame(LogLevel::Warning, warning))
+        std::fprintf(m_options.console, "%s\n", line.toUtf8().constData());
 }
 
 void TimeLogger::writeFile(const QByteArray &bytes)

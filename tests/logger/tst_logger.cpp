@@ -6,8 +6,13 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
 
+#include <fcntl.h>
+#include <future>
+#include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace qx;
@@ -43,6 +48,81 @@ struct Capture {
         return {dir.path(), [] { return kNow; }, out};
     }
 };
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Something another local user could leave at the day's shared name.
+struct Planted {
+    bool ok = false;
+    int readerFd = -1;
+    Planted(const QString &kind, const QString &path, const QString &victim)
+    {
+        const QByteArray p = QFile::encodeName(path);
+        if (kind == QLatin1String("symlink"))
+            ok = QFile::link(victim, path);
+        else if (kind == QLatin1String("hardlink"))
+            ok = ::link(QFile::encodeName(victim).constData(), p.constData()) == 0;
+        else if (kind == QLatin1String("fifo"))
+            ok = ::mkfifo(p.constData(), 0666) == 0;
+        else if (kind == QLatin1String("fifo-read")) {
+            ok = ::mkfifo(p.constData(), 0666) == 0;
+            readerFd = ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ok = ok && readerFd >= 0;
+        } else if (kind == QLatin1String("directory"))
+            ok = QDir().mkdir(path);
+        else if (kind == QLatin1String("other-owner")) {
+            QFile f(path);
+            ok = f.open(QIODevice::WriteOnly) && f.write("theirs\n") == 7;
+            f.close();
+            ok = ok && ::chown(p.constData(), 65534, 65534) == 0 && ::chmod(p.constData(), 0666) == 0;
+        }
+        m_path = path;
+    }
+    ~Planted()
+    {
+        if (readerFd >= 0)
+            ::close(readerFd);
+    }
+    // What a reader of a planted FIFO received.
+    QByteArray readerGot() const
+    {
+        if (readerFd < 0)
+            return {};
+        char buffer[256];
+        const ssize_t n = ::read(readerFd, buffer, sizeof buffer);
+        return n > 0 ? QByteArray(buffer, n) : QByteArray();
+    }
+    void unblock() const { unblockFifo(m_path); }
+    // Opening the reading end lets a writer stuck in open() go on.
+    static void unblockFifo(const QString &path)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            QThread::msleep(500);
+            ::close(fd);
+        }
+    }
+
+private:
+    QString m_path;
+};
+
+// The logger made on another thread; none when that took longer than
+// `ms` (the thread is then left to finish on its own).
+std::unique_ptr<TimeLogger> constructWithin(TimeLogger::Options options, int ms)
+{
+    auto done = std::make_shared<std::promise<TimeLogger *>>();
+    std::future<TimeLogger *> result = done->get_future();
+    std::thread([done, options] { done->set_value(new TimeLogger(options)); }).detach();
+    if (result.wait_for(std::chrono::milliseconds(ms)) != std::future_status::ready)
+        return nullptr;
+    return std::unique_ptr<TimeLogger>(result.get());
+}
 } // namespace
 
 class TestLogger : public QObject {
@@ -140,24 +220,92 @@ private Q_SLOTS:
         QCOMPARE(text.count(kTop), 2);
     }
 
-    // Another user could plant a link to a file of ours in the shared
-    // temporary directory: the logger must not write through it.
-    void plantedLinkIsNotFollowed()
+    // The shared name of the day is ours only when it is a private regular
+    // file of this user. Anything else another local user can plant there
+    // (a link to a file of ours, a FIFO, a file of their own) is left alone,
+    // and the log goes to a name of this user's own beside it. A FIFO must
+    // not stop the start: opening one for writing waits for a reader.
+    void sharedNameNotOursGetsOwnName_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("link to a file of ours") << "symlink";
+        QTest::newRow("hard link to a file of ours") << "hardlink";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("FIFO with a reader") << "fifo-read";
+        QTest::newRow("directory") << "directory";
+        QTest::newRow("file of another user") << "other-owner";
+    }
+    void sharedNameNotOursGetsOwnName()
+    {
+        QFETCH(QString, planted);
+        if (planted == QLatin1String("other-owner") && ::geteuid() != 0)
+            QSKIP("making a file of another user needs root");
+        Capture c;
+        const QString shared = c.dir.path() + "/.app.running.2024-05-01.log";
+        const QString own = c.dir.path() + QStringLiteral("/.app.running.2024-05-01.%1.log").arg(::geteuid());
+        const QString victim = c.dir.path() + "/victim.txt";
+        writeFile(victim, "precious\n");
+        Planted p(planted, shared, victim);
+        QVERIFY(p.ok);
+
+        std::unique_ptr<TimeLogger> log = constructWithin(c.options(), 2000);
+        if (!log) {
+            p.unblock(); // lets the stuck open finish so that the test can end
+            QFAIL("the logger's start waited on the planted file");
+        }
+        QVERIFY(log->fileOpen());
+        QCOMPARE(log->filePath(), own);
+        log->info("goes to our own file");
+        QVERIFY(readAll(own).contains("goes to our own file"));
+        struct stat st { };
+        QCOMPARE(::lstat(QFile::encodeName(own).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        // Nothing reached what was planted, or what it points to.
+        QCOMPARE(readAll(victim), QString("precious\n"));
+        QCOMPARE(p.readerGot(), QByteArray());
+        if (planted == QLatin1String("other-owner"))
+            QCOMPARE(readAll(shared), QString("theirs\n"));
+        const QString console = c.text();
+        QVERIFY(console.contains("goes to our own file"));
+        QVERIFY2(console.contains(own), qPrintable(console));
+
+        // A later run of the same user on the same day appends to it.
+        log.reset();
+        TimeLogger again(c.options());
+        QCOMPARE(again.filePath(), own);
+        again.info("second run");
+        QVERIFY(readAll(own).indexOf("goes to our own file") < readAll(own).indexOf("second run"));
+    }
+
+    // Our own name is predictable too: when it is taken as well, the log
+    // goes to a fresh file that only this run could have made.
+    void bothNamesTakenGetsAFreshFile()
     {
         Capture c;
-        const QString victim = c.dir.path() + "/victim.txt";
-        QFile v(victim);
-        QVERIFY(v.open(QIODevice::WriteOnly));
-        v.write("precious\n");
-        v.close();
-        QVERIFY(QFile::link(victim, c.dir.path() + "/.app.running.2024-05-01.log"));
-        TimeLogger log(c.options());
-        QVERIFY(!log.fileOpen());
-        log.info("still logs to the console");
-        QCOMPARE(readAll(victim), QString("precious\n"));
-        const QString console = c.text();
-        QVERIFY(console.contains("console only"));
-        QVERIFY(console.contains("still logs to the console"));
+        const QString shared = c.dir.path() + "/.app.running.2024-05-01.log";
+        const QString own = c.dir.path() + QStringLiteral("/.app.running.2024-05-01.%1.log").arg(::geteuid());
+        QVERIFY(::mkfifo(QFile::encodeName(shared).constData(), 0666) == 0);
+        QVERIFY(::mkfifo(QFile::encodeName(own).constData(), 0666) == 0);
+        std::unique_ptr<TimeLogger> log = constructWithin(c.options(), 2000);
+        if (!log) {
+            Planted::unblockFifo(shared);
+            Planted::unblockFifo(own);
+            QFAIL("the logger's start waited on a planted FIFO");
+        }
+        QVERIFY(log->fileOpen());
+        QVERIFY2(
+            log->filePath().startsWith(c.dir.path() + QStringLiteral("/.app.running.2024-05-01.%1.").arg(::geteuid())),
+            qPrintable(log->filePath()));
+        QVERIFY(log->filePath().endsWith(".log"));
+        QVERIFY(log->filePath() != own);
+        log->info("fresh");
+        QVERIFY(readAll(log->filePath()).contains("fresh"));
+        struct stat st { };
+        QCOMPARE(::lstat(QFile::encodeName(log->filePath()).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
 
     void unwritableDirectoryFallsBackToConsole()
