@@ -17,9 +17,14 @@
 namespace qx {
 
 constexpr int kConnectTimeoutMs = 8000;
+// No piece of the answer for this long ends the request.
 constexpr int kReceiveTimeoutMs = 15000;
-// However the answer trickles in, a request ends after this long.
+// The whole request may take this long, plus a second for every
+// kMinAnswerBytesPerSecond bytes of its answer that have arrived: an answer
+// that keeps coming at a useful rate completes however long it takes, one
+// that only keeps the connection alive a byte at a time is cut.
 constexpr int kRequestDeadlineMs = 30000;
+constexpr int kMinAnswerBytesPerSecond = 4096;
 constexpr int kMaxRedirects = 5;
 // An answer larger than this is cut off as a failed request.
 constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
@@ -29,8 +34,13 @@ constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
 struct HttpTimeouts {
     int connectMs = kConnectTimeoutMs;
     int receiveMs = kReceiveTimeoutMs;
-    int totalMs = kRequestDeadlineMs;
+    int totalMs = kRequestDeadlineMs;                 // before any of the answer arrived
+    int minBytesPerSecond = kMinAnswerBytesPerSecond; // each adds a second to totalMs; 0: none
 };
+
+// How long a request may take in all once `receivedBytes` of its answer
+// have arrived.
+qint64 answerAllowanceMs(const HttpTimeouts &timeouts, qint64 receivedBytes);
 
 // Why a request ended without an answer.
 enum class HttpFailureKind {

@@ -1,7 +1,8 @@
 // The transport under both service clients: one request on a shared
 // network access manager, with the connect and receive time-outs, the
-// deadline of the whole request, redirects kept within the origin, and the
-// rule that every answer carrying a status is an answer.
+// deadline of the whole request that grows with what has arrived, redirects
+// kept within the origin, and the rule that every answer carrying a status
+// is an answer.
 #include "http_transport.h"
 
 #include "http_tls.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -18,6 +20,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <limits>
 
 namespace qx {
 
@@ -62,6 +67,7 @@ QNetworkAccessManager &accessManager(const QString &trustKey)
 struct Watch {
     std::optional<HttpFailureKind> timedOut;
     bool pastDeadline = false;
+    qint64 received = 0; // bytes of the answer so far
     bool tooLarge = false;
     std::optional<QUrl> refusedRedirect;
 };
@@ -90,8 +96,9 @@ bool errorCarriesAnswer(QNetworkReply::NetworkError e)
 
 // Arms the connect timer and the deadline now and the receive timer once the
 // request is on the wire; each piece of the answer restarts the receive
-// timer, nothing moves the deadline. The timers are children of the reply
-// and go with it. A redirect is followed only to the origin of `url`.
+// timer and moves the deadline by what it brought (answerAllowanceMs, from
+// the start). The timers are children of the reply and go with it. A
+// redirect is followed only to the origin of `url`.
 std::shared_ptr<Watch> watch(QNetworkReply *reply, const HttpTimeouts &timeouts, const QUrl &url)
 {
     auto w = std::make_shared<Watch>();
@@ -133,12 +140,20 @@ std::shared_ptr<Watch> watch(QNetworkReply *reply, const HttpTimeouts &timeouts,
     QObject::connect(reply, &QNetworkReply::requestSent, receiveTimer, progress);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, receiveTimer, progress);
     QObject::connect(reply, &QNetworkReply::readyRead, receiveTimer, progress);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, w](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes && !w->tooLarge) {
-            w->tooLarge = true;
-            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-        }
-    });
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, w, deadline, started, timeouts](qint64 received, qint64) {
+                         if (received > kMaxAnswerBytes && !w->tooLarge) {
+                             w->tooLarge = true;
+                             QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+                         }
+                         w->received = received;
+                         if (w->timedOut || !deadline->isActive())
+                             return;
+                         const qint64 left = answerAllowanceMs(timeouts, received) - started->elapsed();
+                         deadline->start(int(std::clamp<qint64>(left, 0, std::numeric_limits<int>::max())));
+                     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [connectTimer, receiveTimer, deadline] {
         connectTimer->stop();
         receiveTimer->stop();
@@ -176,6 +191,13 @@ QNetworkReply *start(const HttpClient::Options &o, const HttpRequest &req, const
 
 } // namespace
 
+qint64 answerAllowanceMs(const HttpTimeouts &timeouts, qint64 receivedBytes)
+{
+    if (timeouts.minBytesPerSecond <= 0)
+        return timeouts.totalMs;
+    return timeouts.totalMs + receivedBytes * 1000 / timeouts.minBytesPerSecond;
+}
+
 QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
 {
     const QUrl url(o.baseUrl + req.path, QUrl::StrictMode);
@@ -202,7 +224,10 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
     const QString shown = redactQuery(url.toDisplayString());
     if (w->pastDeadline)
         throw HttpFailure(HttpFailureKind::receiveTimeout,
-                          QStringLiteral("no complete answer within %1 ms: %2").arg(o.timeouts.totalMs).arg(shown),
+                          QStringLiteral("no complete answer within %1 ms (%2 bytes arrived): %3")
+                              .arg(answerAllowanceMs(o.timeouts, w->received))
+                              .arg(w->received)
+                              .arg(shown),
                           req.path);
     if (w->timedOut) {
         const int ms = *w->timedOut == HttpFailureKind::connectionTimeout ? o.timeouts.connectMs : o.timeouts.receiveMs;

@@ -1,6 +1,6 @@
 // The transport against small local HTTP servers whose misbehaviour the
-// test scripts: answers that trickle in for ever and redirects that leave
-// the origin of the base URL.
+// test scripts: answers that come slowly, trickle in for ever or stop, and
+// redirects that leave the origin of the base URL.
 #include "await_task.h"
 
 #include "model/http_client.h"
@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace qx;
 
@@ -62,7 +63,7 @@ void writeJson(QTcpSocket *s, const QByteArray &body)
              + "\r\n\r\n" + body);
 }
 
-HttpClient clientFor(const QString &origin, HttpTimeouts timeouts = {1500, 1500, 3000})
+HttpClient clientFor(const QString &origin, HttpTimeouts timeouts = {1500, 1500, 3000, 4096})
 {
     HttpClient::Options o;
     o.baseUrl = origin + QStringLiteral("/api");
@@ -77,30 +78,116 @@ class TstHttpTransport : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // One byte every 200 ms keeps the receive timer from ever firing; the
-    // deadline of the whole request still ends it.
-    void tricklingAnswerEndsAtTheDeadline()
+    // Limits of a slow answer, shortened: no piece for 600 ms ends it, and
+    // the whole answer gets 1500 ms plus a second per 4 KiB that arrived. An
+    // answer that keeps coming at a useful rate completes however long it
+    // takes; one that only keeps the connection alive is cut.
+    void slowAnswers_data()
     {
-        LocalHttpServer server([](QTcpSocket *s, const QByteArray &) {
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
-            auto *drip = new QTimer(s);
-            QObject::connect(drip, &QTimer::timeout, s, [s] { s->write(" "); });
-            drip->start(200);
-            // Without a deadline the request would end only here.
-            QTimer::singleShot(8000, s, [s] { s->disconnectFromHost(); });
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("completes");
+        QTest::addColumn<QString>("message"); // part of the failure's message
+        QTest::addColumn<int>("atLeastMs");
+        QTest::addColumn<int>("withinMs");
+        QTest::newRow("steady slow answer, 64 KiB at 20 KiB/s") << "steady" << true << "" << 2500 << 8000;
+        QTest::newRow("a byte every 200 ms") << "drip" << false << "bytes arrived)" << 1300 << 3500;
+        QTest::newRow("silent after the head") << "head only" << false << "no answer within 600 ms" << 500 << 1400;
+        QTest::newRow("silent from the start") << "silent" << false << "no answer within 600 ms" << 500 << 1400;
+    }
+    void slowAnswers()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, completes);
+        QFETCH(QString, message);
+        QFETCH(int, atLeastMs);
+        QFETCH(int, withinMs);
+        constexpr int kBodyBytes = 64 * 1024;
+        constexpr int kPieceBytes = 2 * 1024; // every 100 ms: 20 KiB/s
+        LocalHttpServer local([server](QTcpSocket *s, const QByteArray &) {
+            if (server == QLatin1String("silent"))
+                return;
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                     + QByteArray::number(server == QLatin1String("steady") ? kBodyBytes : 100000) + "\r\n\r\n");
+            if (server == QLatin1String("head only"))
+                return;
+            auto *timer = new QTimer(s);
+            if (server == QLatin1String("drip")) {
+                QObject::connect(timer, &QTimer::timeout, s, [s] { s->write(" "); });
+                timer->start(200);
+            } else {
+                auto sent = std::make_shared<int>(0);
+                QObject::connect(timer, &QTimer::timeout, s, [s, timer, sent] {
+                    QByteArray piece(kPieceBytes, ' ');
+                    if (*sent == 0)
+                        piece[0] = '[';
+                    if (*sent + kPieceBytes >= kBodyBytes) {
+                        piece[kPieceBytes - 1] = ']';
+                        timer->stop();
+                    }
+                    *sent += kPieceBytes;
+                    s->write(piece);
+                });
+                timer->start(100);
+            }
+            // Without the limits the request would end only here.
+            QTimer::singleShot(15000, s, [s] { s->disconnectFromHost(); });
         });
-        const HttpTimeouts timeouts{1500, 1000, 2500};
+        const HttpTimeouts timeouts{1500, 600, 1500, 4096};
         QElapsedTimer clock;
         clock.start();
         try {
-            qx::test::await(clientFor(server.origin(), timeouts).get(QStringLiteral("/user/")));
-            QFAIL("the request did not fail");
+            const HttpResponse r = qx::test::await(clientFor(local.origin(), timeouts).get(QStringLiteral("/nodes/")));
+            QVERIFY2(completes, "the request was not cut");
+            QCOMPARE(r.statusCode, 200);
+            QVERIFY(r.data.isArray());
         } catch (const HttpFailure &f) {
+            QVERIFY2(!completes, qPrintable(f.message() + QStringLiteral(" after %1 ms").arg(clock.elapsed())));
             QCOMPARE(f.kind(), HttpFailureKind::receiveTimeout);
-            QVERIFY2(f.message().contains(QStringLiteral("2500 ms")), qPrintable(f.message()));
+            QVERIFY2(f.message().contains(message), qPrintable(f.message()));
         }
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= atLeastMs && clock.elapsed() < withinMs,
+                 qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(HttpClient::inFlight(), 0);
+    }
+
+    // The production limits: a 2 MB node list at 50 KB/s completes, a byte
+    // every 10 s never lets the idle limit fire but is cut within the
+    // allowance of an answer that has hardly begun.
+    void allowanceOfTheDefaults_data()
+    {
+        QTest::addColumn<qint64>("bytesPerPiece");
+        QTest::addColumn<qint64>("pieceEveryMs");
+        QTest::addColumn<qint64>("totalBytes");
+        QTest::addColumn<qint64>("cutByMs"); // 0: completes
+        QTest::newRow("2 MB at 50 KB/s") << qint64(5000) << qint64(100) << qint64(2000000) << qint64(0);
+        QTest::newRow("2 MB at 5 KB/s") << qint64(500) << qint64(100) << qint64(2000000) << qint64(0);
+        QTest::newRow("a byte every 10 s") << qint64(1) << qint64(10000) << qint64(1000000) << qint64(31000);
+        QTest::newRow("1 KB/s") << qint64(1000) << qint64(1000) << qint64(2000000) << qint64(45000);
+    }
+    void allowanceOfTheDefaults()
+    {
+        QFETCH(qint64, bytesPerPiece);
+        QFETCH(qint64, pieceEveryMs);
+        QFETCH(qint64, totalBytes);
+        QFETCH(qint64, cutByMs);
+        const HttpTimeouts defaults;
+        QVERIFY(pieceEveryMs < defaults.receiveMs);
+        // Piece n arrives at n * pieceEveryMs; the answer is cut when the
+        // time passes the allowance of what had arrived before it.
+        qint64 received = 0;
+        qint64 at = 0;
+        while (received < totalBytes) {
+            at += pieceEveryMs;
+            if (at >= answerAllowanceMs(defaults, received))
+                break;
+            received += bytesPerPiece;
+        }
+        if (cutByMs == 0) {
+            QVERIFY2(received >= totalBytes, qPrintable(QStringLiteral("cut at %1 ms").arg(at)));
+        } else {
+            QVERIFY2(received < totalBytes, "not cut");
+            QVERIFY2(at <= cutByMs, qPrintable(QStringLiteral("cut at %1 ms").arg(at)));
+        }
     }
 
     // A redirect is followed only to the same scheme, host and port; any
