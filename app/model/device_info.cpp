@@ -7,7 +7,10 @@
 #include "platform/device_information.h"
 #include "platform/seams.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
+#include <QMessageAuthenticationCode>
+#include <QRegularExpression>
 
 namespace qx {
 
@@ -15,6 +18,7 @@ namespace {
 constexpr qint64 kBytesPerMiB = 1048576;
 constexpr qint64 kBytesPerKiB = 1024;
 constexpr auto kHypervisorCommand = "cat /proc/cpuinfo | grep hypervisor";
+constexpr int kMachineIdBytes = 16;
 
 QString osNameOf(OsPlatform p) { return platformName(p); }
 
@@ -105,6 +109,23 @@ void overlayIos(QJsonObject &rec, const DeviceFacts &f)
 }
 } // namespace
 
+QString appSpecificMachineId(const QString &machineId, const QString &applicationId)
+{
+    if (machineId.isEmpty())
+        return {};
+    // The id's 16 bytes as the key; an id that is not 32 hex digits is
+    // taken as it is.
+    static const QRegularExpression hex32(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    const QByteArray key =
+        hex32.match(machineId).hasMatch() ? QByteArray::fromHex(machineId.toLatin1()) : machineId.toUtf8();
+    QByteArray id =
+        QMessageAuthenticationCode::hash(applicationId.toUtf8(), key, QCryptographicHash::Sha256).left(kMachineIdBytes);
+    // Marked as a random (version 4) UUID, as machine ids are.
+    id[6] = char((id[6] & 0x0F) | 0x40);
+    id[8] = char((id[8] & 0x3F) | 0x80);
+    return QString::fromLatin1(id.toHex());
+}
+
 QCoro::Task<QJsonObject> getdinfo()
 {
     const DeviceFacts f = co_await deviceInformation().read();
@@ -118,7 +139,7 @@ QCoro::Task<QJsonObject> getdinfo()
     const QString osName = osNameOf(p);
     const PackageInfo &pkg = globals().packageInfo;
     const QString deviceid = p == OsPlatform::Macos   ? f.macosInfo.systemGuid
-                             : p == OsPlatform::Linux ? f.linuxInfo.machineId
+                             : p == OsPlatform::Linux ? appSpecificMachineId(f.linuxInfo.machineId, pkg.packageName)
                                                       : QLatin1String(kDefaultDeviceId);
     const QString memoryMb = QString::number(f.memoryBytes / kBytesPerKiB / kBytesPerKiB);
 

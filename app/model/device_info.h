@@ -17,6 +17,13 @@ constexpr auto kKeychainUserUUID = "userUUID";
 // Collects a new device record from the platform; stores nothing.
 QCoro::Task<QJsonObject> getdinfo();
 
+// The device id of a Linux machine: the machine id must not leave the
+// machine, so the id sent is the first 16 bytes of HMAC-SHA256 keyed by the
+// machine id over the application id, in the machine id's own text form (32
+// lower-case hex digits, a version 4 UUID). Stable per machine and flavour;
+// the machine id cannot be had back from it. Empty without a machine id.
+QString appSpecificMachineId(const QString &machineId, const QString &applicationId);
+
 // Windows: the computer-system properties, name to value.
 QCoro::Task<QMap<QString, QString>> getdinfo_win32();
 QMap<QString, QString> parseWin32Properties(const QString &output);

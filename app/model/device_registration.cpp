@@ -41,6 +41,11 @@ QCoro::Task<> DataModel::update_deviceInfo()
     const QJsonObject record = co_await getdinfo();
     if (!self)
         co_return;
+    // A stored record under another id (on Linux, one an older client made
+    // with the raw machine id) is replaced, and the new id registered at
+    // once whatever the time rule says.
+    const QJsonValue storedId = deviceInfo().value(QStringLiteral("deviceid"));
+    const bool idChanged = storedId.isString() && storedId != record.value(QStringLiteral("deviceid"));
     // Stored first, so later requests carry the new headers even when the
     // registration below fails.
     setDeviceInfo(record);
@@ -49,7 +54,7 @@ QCoro::Task<> DataModel::update_deviceInfo()
     const qint64 elapsedMs = lasttimeSend().msecsTo(seams::now());
     const qint64 minutes = elapsedMs / kMsPerMinute;
     const qint64 hours = elapsedMs / kMsPerHour;
-    if (!((minutes >= 0 && minutes < kRegisterAgainMinutes) || hours > kRegisterEveryHours))
+    if (!idChanged && !((minutes >= 0 && minutes < kRegisterAgainMinutes) || hours > kRegisterEveryHours))
         co_return;
 
     try {

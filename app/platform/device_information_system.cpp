@@ -79,7 +79,6 @@ QCoro::Task<DeviceFacts> SystemDeviceInformation::read()
     f.linuxInfo.osRelease = parseOsRelease(firstReadable({"/etc/os-release", "/usr/lib/os-release"}));
 
     f.raw = QJsonObject{
-        {QStringLiteral("machineId"), f.linuxInfo.machineId},
         {QStringLiteral("computerName"), f.computerName},
         {QStringLiteral("kernel"), f.osVersion},
         {QStringLiteral("processors"), f.processorCount},

@@ -24,6 +24,10 @@
 namespace qx::test {
 
 constexpr auto kMachineId = "0123456789abcdef0123456789abcdef";
+// The device id the default flavour sends for kMachineId: the first 16 bytes
+// of HMAC-SHA256 keyed by the machine id's bytes over "com.zentari.quarnixvpn",
+// marked as a version 4 UUID (computed apart from the client).
+constexpr auto kDeviceId = "d2459fa3bf2649ebb90d3dc365e69751";
 constexpr int kTestConnectMs = 1500;
 constexpr int kTestReceiveMs = 1500;
 

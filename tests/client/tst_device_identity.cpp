@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::addColumn<OsPlatform>("platform");
         QTest::addColumn<QJsonObject>("expected"); // the members that differ by platform
         QTest::newRow("linux") << OsPlatform::Linux
-                               << QJsonObject{{"deviceid", kMachineId},
+                               << QJsonObject{{"deviceid", kDeviceId},
                                               {"platform", "L"},
                                               {"platformversion", "6.1.0-test"},
                                               {"brand", "debian"},
@@ -168,6 +168,44 @@ private Q_SLOTS:
         QCOMPARE(rec.size(), 24);
         for (const QJsonValue &v : rec)
             QVERIFY(v.isString());
+    }
+
+    // The machine id must not leave the machine: what goes out is an id
+    // made from it with a keyed hash, one per flavour, that does not give
+    // it away. The expected ids were computed apart from the client.
+    void linuxDeviceIdIsDerived_data()
+    {
+        QTest::addColumn<QString>("machineId");
+        QTest::addColumn<QString>("applicationId");
+        QTest::addColumn<QString>("deviceId");
+        QTest::newRow("default flavour") << kMachineId << "com.zentari.quarnixvpn" << kDeviceId;
+        QTest::newRow("other flavour") << kMachineId << "com.zentari.fennoxvpn"
+                                       << "5b2839e1b58a4e6a8f37436ae7ede5a2";
+        QTest::newRow("machine id in capitals")
+            << QString(kMachineId).toUpper() << "com.zentari.quarnixvpn" << kDeviceId;
+        QTest::newRow("other machine") << "fedcba9876543210fedcba9876543210"
+                                       << "com.zentari.quarnixvpn"
+                                       << "c6a94c1bd3f6475e9252a13766acdf2b";
+        QTest::newRow("no machine id") << ""
+                                       << "com.zentari.quarnixvpn"
+                                       << "";
+    }
+    void linuxDeviceIdIsDerived()
+    {
+        QFETCH(QString, machineId);
+        QFETCH(QString, applicationId);
+        QFETCH(QString, deviceId);
+        GlobalsRestore restore;
+        globals().packageInfo.packageName = applicationId;
+        FakeCommandRunner runner(answers({}, {}, {}));
+        LogCapture log;
+        const QJsonObject rec = collect(OsPlatform::Linux, linuxFacts(machineId), runner);
+        QCOMPARE(rec.value("deviceid").toString(), deviceId);
+        if (machineId.isEmpty())
+            return;
+        for (auto it = rec.begin(); it != rec.end(); ++it)
+            QVERIFY2(!it.value().toString().contains(machineId, Qt::CaseInsensitive), qPrintable(it.key()));
+        QCOMPARE(log.count(machineId), 0);
     }
 
     void hypervisorMarksVirtual()

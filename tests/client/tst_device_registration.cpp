@@ -26,30 +26,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("stored");
         QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("storedId"); // of the stored record; empty: none stored
         QTest::addColumn<bool>("registers");
-        QTest::newRow("first start") << false << qint64(0) << true;
-        QTest::newRow("just now") << true << qint64(0) << true;
-        QTest::newRow("2 min 59 s") << true << qint64(179) << true;
-        QTest::newRow("3 minutes") << true << qint64(180) << false;
-        QTest::newRow("10 days") << true << qint64(10 * 86400) << false;
-        QTest::newRow("720 hours") << true << qint64(720 * 3600 + 3599) << false;
-        QTest::newRow("721 hours") << true << qint64(721 * 3600) << true;
-        QTest::newRow("30 s ahead") << true << qint64(-30) << true;
-        QTest::newRow("2 minutes ahead") << true << qint64(-120) << false;
+        QTest::newRow("first start") << false << qint64(0) << "" << true;
+        QTest::newRow("just now") << true << qint64(0) << "" << true;
+        QTest::newRow("2 min 59 s") << true << qint64(179) << "" << true;
+        QTest::newRow("3 minutes") << true << qint64(180) << "" << false;
+        QTest::newRow("10 days") << true << qint64(10 * 86400) << "" << false;
+        QTest::newRow("720 hours") << true << qint64(720 * 3600 + 3599) << "" << false;
+        QTest::newRow("721 hours") << true << qint64(721 * 3600) << "" << true;
+        QTest::newRow("30 s ahead") << true << qint64(-30) << "" << true;
+        QTest::newRow("2 minutes ahead") << true << qint64(-120) << "" << false;
+        // A record stored by an older client carries the raw machine id: the
+        // new id is registered at once rather than weeks later.
+        QTest::newRow("10 days, id changed") << true << qint64(10 * 86400) << kMachineId << true;
+        QTest::newRow("10 days, same id") << true << qint64(10 * 86400) << kDeviceId << false;
     }
     void timeRule()
     {
         QFETCH(bool, stored);
         QFETCH(qint64, secondsAgo);
+        QFETCH(QString, storedId);
         QFETCH(bool, registers);
         ClientFixture fx(*m_service);
         const QDateTime before = seams::now().addSecs(-secondsAgo);
         if (stored)
             fx.model->setLasttimeSend(before);
+        if (!storedId.isEmpty())
+            fx.model->setDeviceInfo({{"deviceid", storedId}});
         await(fx.model->update_deviceInfo());
 
         // The record is stored whatever the rule says.
-        QCOMPARE(fx.model->deviceInfo().value("deviceid").toString(), QLatin1String(kMachineId));
+        QCOMPARE(fx.model->deviceInfo().value("deviceid").toString(), QLatin1String(kDeviceId));
         const QJsonArray sent = fx.requests(QStringLiteral("/device/"));
         QCOMPARE(sent.size(), registers ? 1 : 0);
         if (registers) {

@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(notified.size(), 1);
         QVERIFY(fx.model->userInfo().contains("updateTime"));
         QVERIFY(fx.model->IPInfo().contains("ip"));
-        QCOMPARE(fx.model->deviceInfo().value("deviceid").toString(), QLatin1String(kMachineId));
+        QCOMPARE(fx.model->deviceInfo().value("deviceid").toString(), QLatin1String(kDeviceId));
         QVERIFY(!fx.model->nodeList().isEmpty());
         QCOMPARE(fx.requests(QStringLiteral("/nodegroup/")).size(), 1);
         QVERIFY(!globals().isAuthShow);
