@@ -78,6 +78,7 @@ Popup {
 
                 Label {
                     objectName: "authTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.rightMargin: 36
                     text: popup.sheet ? popup.sheet.title : ""
@@ -260,6 +261,7 @@ Popup {
                                 sourceSize.height: 36
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: identityButton.text
                                 font: identityButton.font
@@ -280,6 +282,7 @@ Popup {
                 }
                 Label {
                     objectName: "authStatus"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     visible: popup.sheet ? popup.sheet.statusText.length > 0 : false
                     horizontalAlignment: Text.AlignHCenter
@@ -294,6 +297,7 @@ Popup {
                     Layout.fillWidth: true
                     spacing: 6
                     Label {
+                        textFormat: Text.PlainText
                         height: 36
                         verticalAlignment: Text.AlignVCenter
                         text: qsTrId("tap_to_switch")
