@@ -159,9 +159,7 @@ private Q_SLOTS:
                                  {"username", "device-4242"},
                                  {"purchased", QJsonArray{QJsonObject{{"stoptime", QJsonValue()}}}},
                                  {"allow_groups", QJsonArray{QJsonObject{{"allow_group", "vip"}}}}};
-        fx.fault({{"path", "/user/"},
-                  {"plain_body", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))},
-                  {"times", 1}});
+        fx.fault({{"path", "/user/"}, {"json_body", record}, {"times", 1}});
         LogCapture log;
         await(fx.model->update_userInfo(true));
         QCOMPARE(log.count(QStringLiteral("WARNING [update_userInfo answer is not a user record")), 0);
