@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace qx;
@@ -45,13 +46,15 @@ class UiPlainTextTest : public QObject {
     QList<QPair<QString, int>> textsHolding(const QString &part) const
     {
         QList<QPair<QString, int>> out;
-        const QList<QQuickItem *> items = app.window()->contentItem()->findChildren<QQuickItem *>();
-        for (QQuickItem *item : items) {
-            if (!item->isVisible() || item->property("textFormat").isNull())
+        QList<QQuickItem *> pending{app.window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeLast();
+            if (!item->isVisible())
                 continue;
-            const QString text = item->property("text").toString();
-            if (text.contains(part))
-                out.append({text, item->property("textFormat").toInt()});
+            pending += item->childItems();
+            const QVariant format = item->property("textFormat");
+            if (format.isValid() && item->property("text").toString().contains(part))
+                out.append({item->property("text").toString(), format.toInt()});
         }
         return out;
     }
@@ -125,10 +128,8 @@ private Q_SLOTS:
              QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("freegroup")},
                                     {QStringLiteral("title"), picture("group") + QStringLiteral("Free")},
                                     {QStringLiteral("nodes"), QJsonArray{node, node}}}}}};
-        app.control(
-            "POST", QStringLiteral("/control/faults"),
-            {{QStringLiteral("path"), QStringLiteral("/nodegroup/")},
-             {QStringLiteral("plain_body"), QString::fromUtf8(QJsonDocument(groups).toJson(QJsonDocument::Compact))}});
+        app.control("POST", QStringLiteral("/control/faults"),
+                    {{QStringLiteral("path"), QStringLiteral("/nodegroup/")}, {QStringLiteral("json_body"), groups}});
         QVERIFY(app.click(ui::kAuthSubmit));
         QVERIFY(app.waitGone(ui::kAuthSheet));
         QTRY_VERIFY_WITH_TIMEOUT(model()->nodeList().size() == 2, UiApp::kStepTimeoutMs);
