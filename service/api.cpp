@@ -123,7 +123,10 @@ Outcome Api::handle(const QHttpServerRequest &request)
         outcome.reply = Reply::text(fault->status.value_or(200), fault->plainBody->toUtf8());
         return outcome;
     }
-    if (fault && fault->status) {
+    if (fault && fault->jsonBody) {
+        // An object in place of the path's answer, sent as the path's are.
+        outcome.reply = Reply::json(fault->status.value_or(200), *fault->jsonBody);
+    } else if (fault && fault->status) {
         outcome.reply = Reply::detail(*fault->status, QString::fromLatin1(HttpFront::reasonPhrase(*fault->status)));
     } else {
         bool pathKnown = false;

@@ -40,6 +40,13 @@ std::optional<Fault> Fault::fromJson(const QJsonObject &b, QString *error)
         *error = QStringLiteral("plain_body must be a text");
         return std::nullopt;
     }
+    const QJsonValue json = b.value(QStringLiteral("json_body"));
+    if (json.isObject())
+        f.jsonBody = json.toObject();
+    else if (!json.isUndefined() && !json.isNull()) {
+        *error = QStringLiteral("json_body must be an object");
+        return std::nullopt;
+    }
     f.tamperMac = b.value(QStringLiteral("tamper_mac")).toBool();
     f.drop = b.value(QStringLiteral("drop")).toBool();
     f.expiredToken = b.value(QStringLiteral("expired_token")).toBool();
@@ -58,6 +65,8 @@ QJsonObject Fault::toJson() const
         o.insert(QStringLiteral("status"), *status);
     if (plainBody)
         o.insert(QStringLiteral("plain_body"), *plainBody);
+    if (jsonBody)
+        o.insert(QStringLiteral("json_body"), *jsonBody);
     return o;
 }
 

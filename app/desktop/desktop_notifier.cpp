@@ -89,8 +89,10 @@ void DesktopNotifier::send(const Note &note)
                                                        QLatin1String(kInterface), QStringLiteral("Notify"));
     const QString appId = QGuiApplication::desktopFileName();
     const QVariantMap hints{{QLatin1String(kDesktopEntryHint), appId}};
-    call.setArguments({QGuiApplication::applicationDisplayName(), m_replaces, appId, note.summary, note.body,
-                       QStringList(), hints, kDefaultExpiry});
+    // Servers may read markup in a body (links, pictures to fetch); what the
+    // service named, such as the node's place, shows as it was written.
+    call.setArguments({QGuiApplication::applicationDisplayName(), m_replaces, appId, note.summary,
+                       note.body.toHtmlEscaped(), QStringList(), hints, kDefaultExpiry});
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();

@@ -61,7 +61,10 @@ Account::Type typeOf(const QJsonObject &user, bool signedIn, const QDateTime &no
 bool isUserRecord(const QJsonObject &answer)
 {
     const QJsonValue email = answer.value(QStringLiteral("email"));
-    return email.isString() || email.isNull();
+    if (email.isString() || email.isNull())
+        return true;
+    const QJsonValue id = answer.value(QStringLiteral("id"));
+    return id.isDouble() || id.isString() || answer.value(QStringLiteral("username")).isString();
 }
 
 QString Account::text(Type type)

@@ -18,10 +18,11 @@ QString text(Type type);
 
 // The account type and the traffic quota rules of one user record, read at
 // one moment. A value: it holds a copy of the record.
-// Whether an answer of the service is a user record: every record the
-// service sends names the account's e-mail address ("email", a text or
-// null). Other 2xx objects, such as {"detail": ...}, must not replace the
-// stored record.
+// Whether an answer of the service is a user record: every record names its
+// account, by its "id" and VPN "username", and by its e-mail address when it
+// has one ("email", a text or null; an account bound to a device has none).
+// Other 2xx objects, such as {"detail": ...} or a device registration's
+// {"deviceid": ..., "registered": true}, must not replace the stored record.
 bool isUserRecord(const QJsonObject &answer);
 
 class AccountStatus {

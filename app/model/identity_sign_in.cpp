@@ -203,6 +203,8 @@ QCoro::Task<> AuthSheet::signin_from(QString source, QString email, QString toke
     const QPointer<DataModel> model = m_model;
     if (!model)
         co_return;
+    QString caught;
+    QString status;
     try {
         const QString lower = source.toLower();
         logAnalyticsEvent(*model, QStringLiteral("login"),
@@ -225,14 +227,24 @@ QCoro::Task<> AuthSheet::signin_from(QString source, QString email, QString toke
         }
         setState(false, source + QLatin1Char(' ') + l10n::text("fail") + QLatin1Char(' ') + resperr(r));
         logger().error(QStringLiteral("server response failed: ") + QString::number(r.statusCode));
+        co_return;
+    } catch (const HttpFailure &f) {
+        caught = QString::fromUtf8(f.what());
+        logger().error(typeName(f) + QLatin1Char(' ') + caught);
+        status = transportFailureText(f);
     } catch (const std::exception &e) {
-        const QString text = QString::fromUtf8(e.what());
-        logger().error(typeName(e) + QLatin1Char(' ') + text);
-        if (model)
-            detach(QStringLiteral("auth report"),
-                   usageReport(*model, QStringLiteral("/logauth/error/?deviceid=") + pathValue(deviceIdOf(*model))
-                                           + QStringLiteral("&catch=") + pathValue(text)));
+        caught = QString::fromUtf8(e.what());
+        logger().error(typeName(e) + QLatin1Char(' ') + caught);
+        status = l10n::text("fail") + QLatin1Char(' ') + caught;
     }
+    // No answer, or none that could be read: the sheet stops waiting and says
+    // so, as the e-mail flow does, and the failure is reported.
+    if (self)
+        setState(false, source + QLatin1Char(' ') + status);
+    if (model)
+        detach(QStringLiteral("auth report"),
+               usageReport(*model, QStringLiteral("/logauth/error/?deviceid=") + pathValue(deviceIdOf(*model))
+                                       + QStringLiteral("&catch=") + pathValue(caught)));
 }
 
 } // namespace qx

@@ -42,6 +42,7 @@ Dialog {
 
     contentItem: Label {
         objectName: "alertMessage"
+        textFormat: Text.PlainText
         text: alert.message
         wrapMode: Text.Wrap
         horizontalAlignment: alert.appleLook ? Text.AlignHCenter : Text.AlignLeft

@@ -29,6 +29,7 @@ Item {
                 height: parent.height
                 background: Rectangle { color: button.pressed ? "#1A000000" : "transparent" }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: button.modelData.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

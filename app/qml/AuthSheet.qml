@@ -78,6 +78,7 @@ Popup {
 
                 Label {
                     objectName: "authTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.rightMargin: 36
                     text: popup.sheet ? popup.sheet.title : ""
@@ -105,33 +106,61 @@ Popup {
 
                         RowLayout {
                             Layout.fillWidth: true
-                            Label { text: "✉️"; font.pixelSize: 18 }
-                            TextField {
-                                objectName: "authEmail"
+                            Label { text: "✉️"; font.pixelSize: 18; Layout.alignment: Qt.AlignBottom; Layout.bottomMargin: 14 }
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                placeholderText: qsTrId("email")
-                                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                                text: popup.sheet ? popup.sheet.email : ""
-                                onTextEdited: popup.sheet.email = text
+                                spacing: 0
+                                FieldLabel {
+                                    objectName: "authEmailLabel"
+                                    text: qsTrId("email")
+                                }
+                                TextField {
+                                    objectName: "authEmail"
+                                    Layout.fillWidth: true
+                                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                                    text: popup.sheet ? popup.sheet.email : ""
+                                    onTextEdited: popup.sheet.email = text
+                                }
                             }
                         }
 
                         RowLayout {
                             Layout.fillWidth: true
                             visible: popup.sheet ? popup.sheet.pinVisible : false
-                            Label { text: "🔢"; font.pixelSize: 18 }
-                            TextField {
-                                objectName: "authPin"
+                            Label { text: "🔢"; font.pixelSize: 18; Layout.alignment: Qt.AlignBottom; Layout.bottomMargin: 14 }
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                placeholderText: qsTrId("pin_code_in_email")
-                                ToolTip.visible: activeFocus && text.length === 0
-                                ToolTip.text: qsTrId("check_inbox_or_trashbox")
-                                inputMethodHints: Qt.ImhDigitsOnly
-                                text: popup.sheet ? popup.sheet.pin : ""
-                                onTextEdited: popup.sheet.pin = text
+                                spacing: 0
+                                // The label and its hint; the hint goes below
+                                // when the row is too narrow for both.
+                                Flow {
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 6
+                                    spacing: 6
+                                    FieldLabel {
+                                        objectName: "authPinLabel"
+                                        Layout.topMargin: 0
+                                        text: qsTrId("pin_code_in_email")
+                                    }
+                                    FieldLabel {
+                                        objectName: "authPinHint"
+                                        Layout.topMargin: 0
+                                        text: qsTrId("check_inbox_or_trashbox")
+                                        color: "#8A8F9C"
+                                        font.italic: true
+                                    }
+                                }
+                                TextField {
+                                    objectName: "authPin"
+                                    Layout.fillWidth: true
+                                    inputMethodHints: Qt.ImhDigitsOnly
+                                    text: popup.sheet ? popup.sheet.pin : ""
+                                    onTextEdited: popup.sheet.pin = text
+                                }
                             }
                             Button {
                                 objectName: "authPinButton"
+                                Layout.alignment: Qt.AlignBottom
                                 implicitWidth: 64
                                 implicitHeight: 44
                                 flat: true
@@ -152,18 +181,26 @@ Popup {
 
                         RowLayout {
                             Layout.fillWidth: true
-                            Label { text: "🔑"; font.pixelSize: 18 }
-                            TextField {
-                                objectName: "authPassword"
+                            Label { text: "🔑"; font.pixelSize: 18; Layout.alignment: Qt.AlignBottom; Layout.bottomMargin: 14 }
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                placeholderText: popup.sheet ? popup.sheet.passwordLabel : ""
-                                echoMode: popup.sheet && popup.sheet.showPassword ? TextInput.Normal : TextInput.Password
-                                text: popup.sheet ? popup.sheet.password : ""
-                                onTextEdited: popup.sheet.password = text
-                                onAccepted: popup.sheet.submit()
+                                spacing: 0
+                                FieldLabel {
+                                    objectName: "authPasswordLabel"
+                                    text: popup.sheet ? popup.sheet.passwordLabel : ""
+                                }
+                                TextField {
+                                    objectName: "authPassword"
+                                    Layout.fillWidth: true
+                                    echoMode: popup.sheet && popup.sheet.showPassword ? TextInput.Normal : TextInput.Password
+                                    text: popup.sheet ? popup.sheet.password : ""
+                                    onTextEdited: popup.sheet.password = text
+                                    onAccepted: popup.sheet.submit()
+                                }
                             }
                             ToolButton {
                                 objectName: "authEye"
+                                Layout.alignment: Qt.AlignBottom
                                 text: popup.sheet && popup.sheet.showPassword ? "🙈" : "👁️"
                                 font.pixelSize: 18
                                 onClicked: popup.sheet.showPassword = !popup.sheet.showPassword
@@ -260,6 +297,7 @@ Popup {
                                 sourceSize.height: 36
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: identityButton.text
                                 font: identityButton.font
@@ -280,6 +318,7 @@ Popup {
                 }
                 Label {
                     objectName: "authStatus"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     visible: popup.sheet ? popup.sheet.statusText.length > 0 : false
                     horizontalAlignment: Text.AlignHCenter
@@ -294,6 +333,7 @@ Popup {
                     Layout.fillWidth: true
                     spacing: 6
                     Label {
+                        textFormat: Text.PlainText
                         height: 36
                         verticalAlignment: Text.AlignVCenter
                         text: qsTrId("tap_to_switch")
@@ -345,5 +385,14 @@ Popup {
             font.pixelSize: 16
             onClicked: popup.sheet ? popup.sheet.close() : popup.close()
         }
+    }
+
+    // A field's name above it, shown whatever the field holds: Qt 6.4's
+    // placeholder text goes away with the first character.
+    component FieldLabel: Label {
+        Layout.topMargin: 6
+        textFormat: Text.PlainText
+        color: "#5F6472"
+        font.pixelSize: 12
     }
 }

@@ -24,6 +24,7 @@ Dialog {
 
     header: Label {
         objectName: "deleteTitle"
+        textFormat: Text.PlainText
         topPadding: 22
         leftPadding: 20
         rightPadding: 20
@@ -49,6 +50,7 @@ Dialog {
         spacing: 6
         Label {
             objectName: "deleteStatus"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: text.length > 0
             text: popup.dialog ? popup.dialog.status : ""
@@ -59,6 +61,7 @@ Dialog {
             font.pixelSize: 13
         }
         Label {
+            textFormat: Text.PlainText
             Layout.leftMargin: 30
             text: qsTrId("email")
             opacity: 0.7
@@ -98,6 +101,7 @@ Dialog {
         }
         Label {
             objectName: "deleteEmailMessage"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.leftMargin: 30
             visible: popup.emailEdited && text.length > 0
@@ -118,6 +122,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.leftMargin: 30
             text: qsTrId("check_inbox_or_trashbox")

@@ -4,6 +4,7 @@ import QtQuick.Controls
 // The title of the alert and text-input dialogs: Material's left-aligned
 // title, or the centred, smaller one of the Apple look.
 Label {
+    textFormat: Text.PlainText
     property bool appleLook: false
 
     visible: text.length > 0

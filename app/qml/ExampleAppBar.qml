@@ -34,6 +34,7 @@ ToolBar {
 
     Label {
         objectName: "exampleTitle"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 2 * Math.max(menu.width, share.width) - 16)
         text: ExampleSkin.title
@@ -67,6 +68,7 @@ ToolBar {
                 opacity: 0.9
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTrId("share_app")
                 color: "white"

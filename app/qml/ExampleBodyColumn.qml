@@ -23,6 +23,7 @@ Column {
     // 3: the connected or exposure text, or the pulsing text while connecting.
     Label {
         objectName: "exampleHeadline"
+        textFormat: Text.PlainText
         width: column.width
         visible: !column.body.connecting
         text: column.body.headline
@@ -69,6 +70,7 @@ Column {
 
     // 9 and 11: traffic and account lines (a blank, then traffic, while connecting).
     Label {
+        textFormat: Text.PlainText
         width: column.width
         visible: column.body.connecting
         text: " "
@@ -83,6 +85,7 @@ Column {
     Item { width: 1; height: column.body.gapAfterLine }
     Label {
         objectName: "exampleAccountLine"
+        textFormat: Text.PlainText
         width: column.width
         visible: !column.body.connecting
         text: column.body.accountLine

@@ -43,6 +43,7 @@ Flickable {
             }
             Label {
                 objectName: "exampleDrawerName"
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.margins: 16
@@ -57,6 +58,7 @@ Flickable {
             }
             Label {
                 objectName: "exampleDrawerMail"
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.leftMargin: 16
@@ -72,6 +74,7 @@ Flickable {
         }
 
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             padding: 16
             text: content.texts.slogan

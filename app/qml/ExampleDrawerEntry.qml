@@ -23,6 +23,7 @@ ItemDelegate {
             sourceSize.height: 48
         }
         Label {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 52
             text: entry.text

@@ -5,6 +5,7 @@ import QtQuick.Controls
 // while it can be seen.
 Label {
     id: pulse
+    textFormat: Text.PlainText
 
     color: "white"
     horizontalAlignment: Text.AlignHCenter

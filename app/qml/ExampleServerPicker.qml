@@ -110,6 +110,7 @@ Drawer {
                     Layout.fillWidth: true
                     spacing: 0
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.modelData.title
                         elide: Text.ElideRight
@@ -118,6 +119,7 @@ Drawer {
                         color: "#212121"
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.modelData.subtitle
                         elide: Text.ElideRight

@@ -54,6 +54,7 @@ Item {
         Label {
             id: label
             objectName: "exampleServerText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.text
             color: "white"

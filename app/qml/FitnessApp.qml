@@ -45,6 +45,7 @@ Page {
             }
             Label {
                 objectName: "appBarTitle"
+                textFormat: Text.PlainText
                 text: "Quarnix VPN"
                 font.pixelSize: 20
                 font.weight: Font.Bold
@@ -133,6 +134,7 @@ Page {
                         color: tabButton.tint
                     }
                     Label {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: qsTrId(tabButton.modelData.key)
                         font.pixelSize: 12

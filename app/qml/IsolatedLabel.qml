@@ -6,6 +6,7 @@ import QtQuick.Controls
 // an English line keeps its own direction, so its full stop or colon stays at
 // its end, and an Arabic line keeps its own.
 Label {
+    textFormat: Text.PlainText
     // The text as it came, without the isolates.
     property string plainText
 

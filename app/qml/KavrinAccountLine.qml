@@ -11,6 +11,7 @@ Item {
 
     component Link: Label {
         id: link
+        textFormat: Text.PlainText
         signal activated()
         font.pixelSize: 14
         color: "#2570FC"
@@ -22,6 +23,7 @@ Item {
         }
     }
     component Separator: Label {
+        textFormat: Text.PlainText
         text: " | "
         font.pixelSize: 14
         color: "#2570FC"
@@ -44,6 +46,7 @@ Item {
         Separator { visible: Kavrin.deleteLink.length > 0 }
         Label {
             objectName: "kavrinUserLabel"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.minimumWidth: 40
             text: Kavrin.userLabel

@@ -60,6 +60,7 @@ Item {
             }
             Label {
                 objectName: "kavrinButtonWord"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Kavrin.buttonWord
                 color: "white"

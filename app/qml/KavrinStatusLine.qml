@@ -18,6 +18,7 @@ Column {
 
     Label {
         objectName: "kavrinStatus"
+        textFormat: Text.PlainText
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -28,6 +29,7 @@ Column {
     }
     Label {
         objectName: "kavrinReferLink"
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         visible: Kavrin.referLink.length > 0
         text: Kavrin.referLink

@@ -49,6 +49,7 @@ Item {
                 }
                 Label {
                     objectName: "kavrinTitle"
+                    textFormat: Text.PlainText
                     text: "Quarnix VPN"
                     font.pixelSize: 20
                     font.weight: Font.Bold
@@ -98,6 +99,7 @@ Item {
 
                 Label {
                     objectName: "kavrinTraffic"
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: Kavrin.trafficText
@@ -142,6 +144,7 @@ Item {
                             spacing: 10
                             KavrinIcon { name: "share"; size: 22; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                             Label {
+                                textFormat: Text.PlainText
                                 text: Kavrin.shareText
                                 color: "white"
                                 font.pixelSize: 16

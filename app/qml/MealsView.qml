@@ -76,6 +76,7 @@ Item {
             anchors.margins: 12
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: view.info.mask
                 elide: Text.ElideRight
@@ -85,6 +86,7 @@ Item {
                 color: "white"
             }
             Label {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: view.info.country
                 elide: Text.ElideRight
@@ -93,6 +95,7 @@ Item {
                 color: "white"
             }
             Label {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: view.info.city
                 elide: Text.ElideRight

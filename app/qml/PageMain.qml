@@ -185,6 +185,7 @@ Page {
                         height: maskLabel.implicitHeight
                         Label {
                             id: maskLabel
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             anchors.right: latencyLabel.left
                             text: row.info.mask
@@ -197,6 +198,7 @@ Page {
                         Label {
                             id: latencyLabel
                             objectName: "latency"
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.baseline: maskLabel.baseline
                             text: row.info.latency
@@ -209,6 +211,7 @@ Page {
                         spacing: 5
                         TitleIcon { name: "location"; size: 18; color: page.rowAccent }
                         Label {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.info.location
                             font.family: "Roboto"
@@ -224,6 +227,7 @@ Page {
                             color: page.rowAccent
                         }
                         Label {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.info.group
                             font.family: "Roboto"

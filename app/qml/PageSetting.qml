@@ -80,6 +80,7 @@ Page {
 
                     Label {
                         objectName: "settingsHeader" + sectionItem.index
+                        textFormat: Text.PlainText
                         Layout.topMargin: 18
                         Layout.leftMargin: 16
                         text: sectionItem.modelData.header
@@ -124,6 +125,7 @@ Page {
                                             color: page.tileColours[tileItem.modelData.key]
                                                    || (tileItem.modelData.key.startsWith("purchased") ? "#FF9F0A" : "#8E8E93")
                                             Label {
+                                                textFormat: Text.PlainText
                                                 anchors.centerIn: parent
                                                 text: tileItem.modelData.icon
                                                 font.pixelSize: 16
@@ -131,6 +133,7 @@ Page {
                                         }
                                         Label {
                                             objectName: "tileTitle_" + tileItem.modelData.key
+                                            textFormat: Text.PlainText
                                             Layout.fillWidth: true
                                             text: tileItem.modelData.title
                                             elide: Text.ElideRight
@@ -140,6 +143,7 @@ Page {
                                         }
                                         Label {
                                             objectName: "tileValue_" + tileItem.modelData.key
+                                            textFormat: Text.PlainText
                                             Layout.maximumWidth: tileItem.width * 0.5
                                             text: tileItem.modelData.value
                                             elide: Text.ElideMiddle
@@ -148,6 +152,7 @@ Page {
                                             font.pixelSize: 15
                                         }
                                         Label {
+                                            textFormat: Text.PlainText
                                             Layout.rightMargin: 12
                                             text: App.rightToLeft ? "‹" : "›"
                                             visible: tileItem.modelData.tappable

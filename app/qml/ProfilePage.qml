@@ -29,6 +29,7 @@ Popup {
                     onClicked: profile.close()
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: Home.profileTitle
                     font.pixelSize: 20

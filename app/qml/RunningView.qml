@@ -59,6 +59,7 @@ Item {
             spacing: 4
             Label {
                 objectName: "runningLine1"
+                textFormat: Text.PlainText
                 // Start-aligned whatever script the text begins with (mirrored right to left).
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
@@ -74,6 +75,7 @@ Item {
             }
             Label {
                 objectName: "runningLine2"
+                textFormat: Text.PlainText
                 // Start-aligned whatever script the text begins with (mirrored right to left).
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
@@ -162,6 +164,7 @@ Item {
 
             Label {
                 objectName: "runningStatus"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 68
                 width: parent.width

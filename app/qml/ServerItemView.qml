@@ -64,6 +64,7 @@ Item {
         Label {
             id: label
             objectName: "serverItemText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.text
             horizontalAlignment: Text.AlignLeft

@@ -46,6 +46,7 @@ Page {
                 onClicked: Kavrin.closeServerList("")
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: ServerList.title
                 horizontalAlignment: Text.AlignLeft

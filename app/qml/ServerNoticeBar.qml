@@ -33,6 +33,7 @@ Rectangle {
     Label {
         id: noticeText
         objectName: "serverNoticeText"
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: 8
         anchors.right: noticeAction.left

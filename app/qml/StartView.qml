@@ -16,6 +16,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 32
         Text {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "\u27F3"
             font.pixelSize: 100
@@ -28,6 +29,7 @@ Rectangle {
         }
         Label {
             objectName: "startText"
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: view.failed ? "App is Loading ..." : "App Is Starting ..."
             font.pixelSize: 24

@@ -54,6 +54,7 @@ Dialog {
     contentItem: ColumnLayout {
         spacing: 12
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: dialog.message.length > 0
             text: dialog.message
@@ -75,6 +76,7 @@ Dialog {
         }
         Label {
             objectName: "textInputInvalid"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: dialog.tried && !dialog.valid
             text: dialog.invalidText

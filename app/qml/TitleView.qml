@@ -18,6 +18,7 @@ Item {
     Label {
         id: titleText
         objectName: "titleText"
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.right: action.left
         anchors.rightMargin: 8
@@ -49,6 +50,7 @@ Item {
         contentItem: Row {
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: view.actionText
                 font.family: "Roboto"

@@ -45,6 +45,7 @@ Item {
                 spacing: 4
                 Label {
                     objectName: "quotaUsed"
+                    textFormat: Text.PlainText
                     text: view.q.used
                     font.family: "Roboto"
                     font.pixelSize: 32
@@ -53,6 +54,7 @@ Item {
                 }
                 Label {
                     objectName: "quotaUnit"
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignBaseline
                     text: view.q.unit
                     font.family: "Roboto"
@@ -63,6 +65,7 @@ Item {
             }
             Label {
                 objectName: "quotaLimit"
+                textFormat: Text.PlainText
                 // Start-aligned whatever script the text begins with (mirrored right to left).
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
@@ -86,6 +89,7 @@ Item {
                 TitleIcon { name: "transfer"; size: 16; color: view.secondaryColour }
                 Label {
                     objectName: "quotaDay"
+                    textFormat: Text.PlainText
                     // Start-aligned whatever script the text begins with (mirrored right to left).
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
@@ -102,6 +106,7 @@ Item {
                 TitleIcon { name: view.q.vip ? "info" : "update"; size: 16; color: Qt.rgba(0.09, 0.149, 0.165, 0.6) }
                 Label {
                     objectName: "quotaReset"
+                    textFormat: Text.PlainText
                     // Start-aligned whatever script the text begins with (mirrored right to left).
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
@@ -128,6 +133,7 @@ Item {
                 }
                 Label {
                     objectName: "quotaBellText"
+                    textFormat: Text.PlainText
                     // Start-aligned whatever script the text begins with (mirrored right to left).
                     horizontalAlignment: Text.AlignLeft
                     visible: view.q.bell

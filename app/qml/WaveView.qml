@@ -84,6 +84,7 @@ Item {
         readonly property color colour: view.percent > 34 ? "white" : "#767676"
         Label {
             objectName: "wavePercentValue"
+            textFormat: Text.PlainText
             text: Math.round(view.percent)
             font.family: "Roboto"
             font.pixelSize: 24
@@ -91,6 +92,7 @@ Item {
             color: parent.colour
         }
         Label {
+            textFormat: Text.PlainText
             anchors.baseline: parent.children[0].baseline
             text: "%"
             font.family: "Roboto"

@@ -359,25 +359,53 @@ private Q_SLOTS:
         QCOMPARE(loginMethods(), QVariantList{QStringLiteral("fromgoogle")});
     }
 
-    // signin_from failing outright reports the exception's text and leaves
-    // the sheet as it was.
-    void failureReportsTheError()
+    // A sign-in the service never answers (the connection dropped, or no
+    // answer within the time-out) stops the spinner, names the failure in the
+    // status line, leaves every button usable and reports the error.
+    void noAnswerEndsTheWait_data()
     {
-        seams::setPlatform(OsPlatform::Android);
+        QTest::addColumn<OsPlatform>("platform");
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("status");
+        const QJsonObject drop{{QStringLiteral("drop"), true}};
+        const QJsonObject late{{QStringLiteral("delay_ms"), 6000}};
+        QTest::newRow("google, dropped") << OsPlatform::Android << drop << "Google Fail connectionError: ";
+        QTest::newRow("google, too late") << OsPlatform::Android << late << "Google Fail receiveTimeout: ";
+        QTest::newRow("apple, dropped") << OsPlatform::Ios << drop << "Apple Fail connectionError: ";
+        QTest::newRow("apple, too late") << OsPlatform::Ios << late << "Apple Fail receiveTimeout: ";
+    }
+    void noAnswerEndsTheWait()
+    {
+        QFETCH(OsPlatform, platform);
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, status);
+        seams::setPlatform(platform);
+        const bool google = platform == OsPlatform::Android;
         layers->google.remembered = googleAccount(kAlice);
-        control("POST", QStringLiteral("/control/faults"),
-                {{QStringLiteral("path"), QStringLiteral("/user/fromgoogle/")}, {QStringLiteral("drop"), true}});
+        layers->apple.credential = {QStringLiteral("001234.abcd"), tokenFor(QStringLiteral("apple"), kAlice), kAlice,
+                                    std::nullopt, std::nullopt};
+        fault.insert(QStringLiteral("path"),
+                     google ? QStringLiteral("/user/fromgoogle/") : QStringLiteral("/user/fromapple/"));
+        control("POST", QStringLiteral("/control/faults"), fault);
         model->serviceClients().setTimeouts({2000, 2000});
         AuthSheet sheet(*model);
-        await(sheet.googleSignInTask());
-        QCOMPARE(sheet.statusText(), QStringLiteral("Verifing Google Token ..."));
-        QVERIFY(sheet.isBusy());
+        await(google ? sheet.googleSignInTask() : sheet.appleSignInTask());
+        QVERIFY2(sheet.statusText().startsWith(status), qPrintable(sheet.statusText()));
+        QVERIFY(!sheet.isBusy());
         QVERIFY(!sheet.isClosed());
+        QVERIFY(model->userJWT().isEmpty());
         QTRY_COMPARE(authReports().size(), 3);
         const QString error = authReports().last();
         QVERIFY2(error.startsWith(QStringLiteral("/logauth/error/?deviceid=") + kDevice + QStringLiteral("&catch=")),
                  qPrintable(error));
         QVERIFY(error.size() > error.indexOf(QStringLiteral("&catch=")) + 7);
+
+        // The next tap is taken: it asks the service again.
+        control("DELETE", QStringLiteral("/control/faults"));
+        const qsizetype asked = paths(QStringLiteral("/control/requests"), QStringLiteral("/user/from")).size();
+        await(google ? sheet.googleSignInTask() : sheet.appleSignInTask());
+        QVERIFY(paths(QStringLiteral("/control/requests"), QStringLiteral("/user/from")).size() > asked);
+        QVERIFY(!sheet.isBusy());
     }
 
     // On Android an open sheet follows the client's current account, and

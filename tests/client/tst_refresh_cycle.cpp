@@ -149,6 +149,26 @@ private Q_SLOTS:
         QCOMPARE(fx.model->userInfo().value("email"), record.value("email"));
     }
 
+    // A record that names no e-mail address (an account bound to a device
+    // has none) is stored like any other, and the account is judged on it.
+    void recordWithoutEmailStored()
+    {
+        ClientFixture fx(*m_service);
+        fx.signIn(mailFor("no-email"));
+        const QJsonObject record{{"id", 4242},
+                                 {"username", "device-4242"},
+                                 {"purchased", QJsonArray{QJsonObject{{"stoptime", QJsonValue()}}}},
+                                 {"allow_groups", QJsonArray{QJsonObject{{"allow_group", "vip"}}}}};
+        fx.fault({{"path", "/user/"}, {"json_body", record}, {"times", 1}});
+        LogCapture log;
+        await(fx.model->update_userInfo(true));
+        QCOMPARE(log.count(QStringLiteral("WARNING [update_userInfo answer is not a user record")), 0);
+        QVERIFY(!fx.model->userInfo().contains("email"));
+        QCOMPARE(fx.model->userInfo().value("username").toString(), QStringLiteral("device-4242"));
+        QVERIFY(fx.model->userInfo().value("updateTime").isString());
+        QCOMPARE(fx.model->_serviceType(), QStringLiteral("Infinity VIP"));
+    }
+
     // Answers that carry no record never replace the stored one.
     void malformedAnswersKeepRecords_data()
     {

@@ -103,6 +103,26 @@ private Q_SLOTS:
         QVERIFY(notes[1].replaces != 0u);
     }
 
+    // The notification server may take markup in a body, and fetch what an
+    // <img> names: a place from the service shows as it was written.
+    void placeShownAsWritten()
+    {
+        Client client(bus.address());
+        const qsizetype before = desktop.notifications.notes().size();
+        QJsonObject node = client.fixture.model->selectedItem();
+        node.insert(QStringLiteral("country"),
+                    QJsonObject{{QStringLiteral("name"), QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">A&B")}});
+        node.insert(QStringLiteral("city"), QStringLiteral("<b>\"Ci'ty\"</b>"));
+        client.fixture.model->setSelectedItem(node);
+        client.tunnel(ZephyxVpnState::connecting);
+        client.tunnel(ZephyxVpnState::connected);
+        const QList<ReceivedNote> notes = notesAfter(before, 1);
+        QCOMPARE(notes.size(), qsizetype(1));
+        QCOMPARE(notes[0].body,
+                 QStringLiteral("The VPN tunnel is up: &lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt;"
+                                "A&amp;B &lt;b&gt;&quot;Ci'ty&quot;&lt;/b&gt;."));
+    }
+
     // The active window shows the state itself; a connect that never got
     // past connecting says nothing either.
     void quietCases()

@@ -1,6 +1,8 @@
 // Account type and the two quota rules over the records that decide them.
 #include "model_fixture.h"
 
+#include "model/account_status.h"
+
 #include <QTest>
 
 #include <limits>
@@ -55,6 +57,34 @@ private Q_SLOTS:
             f.model->setUserJWT(kSignedIn);
         QCOMPARE(f.model->_serviceType(), expected);
         QCOMPARE(f.model->isVIP(), expected == "VIP");
+    }
+
+    // Which answers of the service count as a user record: every record
+    // names its account, with or without an e-mail address; messages, error
+    // shapes and a device's bare registration do not.
+    void userRecordShapes_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("record");
+        QTest::newRow("record with e-mail") << QByteArray(R"({"id":7,"email":"a@b.c","username":"u7"})") << true;
+        QTest::newRow("e-mail null") << QByteArray(R"({"id":7,"email":null})") << true;
+        QTest::newRow("device-bound, no e-mail")
+            << QByteArray(R"({"id":7,"username":"u7","purchased":[],"allow_groups":[{"allow_group":"free"}]})") << true;
+        QTest::newRow("id as text only") << QByteArray(R"({"id":"7"})") << true;
+        QTest::newRow("user name only") << QByteArray(R"({"username":"u7"})") << true;
+        QTest::newRow("detail") << QByteArray(R"({"detail":"OK"})") << false;
+        QTest::newRow("detail and code") << QByteArray(R"({"detail":"Token is invalid","code":"token_not_valid"})")
+                                         << false;
+        QTest::newRow("refused envelope") << QByteArray(R"({"err":-1})") << false;
+        QTest::newRow("bare device registration") << QByteArray(R"({"deviceid":"d-1","registered":true})") << false;
+        QTest::newRow("empty object") << QByteArray("{}") << false;
+        QTest::newRow("id null") << QByteArray(R"({"id":null,"detail":"x"})") << false;
+    }
+    void userRecordShapes()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, record);
+        QCOMPARE(isUserRecord(QJsonDocument::fromJson(answer).object()), record);
     }
 
     void vipExpireTime()

@@ -113,6 +113,47 @@ private Q_SLOTS:
         QVERIFY(app.find(ui::kAuthSheet));
     }
 
+    // Each field keeps its name above it once it holds text (a remembered
+    // e-mail, a typed password), in every mode; the PIN's comes with its hint.
+    void fieldLabelsStay_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("pin");
+        QTest::newRow("sign in") << 0 << text("password") << false;
+        QTest::newRow("sign up") << 1 << text("password") << true;
+        QTest::newRow("password reset") << 2 << text("new_password") << true;
+    }
+    void fieldLabelsStay()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, password);
+        QFETCH(bool, pin);
+        if (app.find(ui::authMode(mode)))
+            QVERIFY(app.click(ui::authMode(mode)));
+        QVERIFY(app.type(ui::kAuthEmail, QStringLiteral("free@quarnix.example")));
+        QVERIFY(app.type(ui::kAuthPassword, QStringLiteral("some-pass-1")));
+        if (pin)
+            QVERIFY(app.type(ui::kAuthPin, QStringLiteral("123456")));
+        const auto shown = [&](const QString &name) {
+            QQuickItem *label = app.item(name);
+            return label && label->isVisible() && label->width() > 0 && label->height() > 0 && label->opacity() > 0;
+        };
+        QTRY_VERIFY(shown(ui::kAuthEmailLabel));
+        QCOMPARE(app.text(ui::kAuthEmailLabel), text("email"));
+        QVERIFY(shown(ui::kAuthPasswordLabel));
+        QCOMPARE(app.text(ui::kAuthPasswordLabel), password);
+        QCOMPARE(shown(ui::kAuthPinLabel), pin);
+        QCOMPARE(shown(ui::kAuthPinHint), pin);
+        if (pin) {
+            QCOMPARE(app.text(ui::kAuthPinLabel), text("pin_code_in_email"));
+            QCOMPARE(app.text(ui::kAuthPinHint), text("check_inbox_or_trashbox"));
+        }
+        app.screenshot(QStringLiteral("sheet-labels-mode-%1").arg(mode));
+        if (mode != 0)
+            QVERIFY(app.click(ui::authMode(0)));
+    }
+
     // Sign-up: the PIN comes by mail, the submit signs the new account in.
     void signUpWithMailedPin()
     {

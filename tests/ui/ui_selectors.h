@@ -48,6 +48,13 @@ inline constexpr QLatin1String kAuthAgree("authAgree");
 inline constexpr QLatin1String kAuthSubmit("authSubmit");
 inline constexpr QLatin1String kAuthStatus("authStatus");
 inline constexpr QLatin1String kAuthIdentity("authIdentity");
+// The names above the fields, and the PIN's hint.
+inline constexpr QLatin1String kAuthEmailLabel("authEmailLabel");
+inline constexpr QLatin1String kAuthPinLabel("authPinLabel");
+inline constexpr QLatin1String kAuthPinHint("authPinHint");
+inline constexpr QLatin1String kAuthPasswordLabel("authPasswordLabel");
+// The mode switch's buttons: 0 sign in, 1 sign up, 2 password reset.
+inline QString authMode(int mode) { return QStringLiteral("authMode%1").arg(mode); }
 
 // Dialogs and bars.
 inline constexpr QLatin1String kAlertDialog("alertDialog");
