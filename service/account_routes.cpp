@@ -26,6 +26,12 @@ QString emailOf(const ApiCall &call)
     return fromBody.isEmpty() ? call.queryValue(QStringLiteral("email")).trimmed() : fromBody;
 }
 
+// What a sign-up for an address that has an account answers.
+Reply addressTaken()
+{
+    return Reply::fieldError(QStringLiteral("email"), QStringLiteral("A user with that email address already exists."));
+}
+
 Reply nonField(const QString &message)
 {
     return Reply::json(400, {{QStringLiteral("non_field_errors"), QJsonArray{message}}});
@@ -92,8 +98,7 @@ Reply signupPin(Context &ctx, ApiCall &call)
     if (auto r = rules::checkEmail(email))
         return *r;
     if (ctx.store.userByEmail(email))
-        return Reply::fieldError(QStringLiteral("email"),
-                                 QStringLiteral("A user with that email address already exists."));
+        return addressTaken();
     return sendPin(ctx, email, kSignup);
 }
 
@@ -109,8 +114,7 @@ Reply signUp(Context &ctx, ApiCall &call)
     if (auto r = rules::required(pin, QStringLiteral("token")))
         return *r;
     if (ctx.store.userByEmail(email))
-        return Reply::fieldError(QStringLiteral("email"),
-                                 QStringLiteral("A user with that email address already exists."));
+        return addressTaken();
     if (auto r = rules::guessPin(ctx, email, kSignup, pin))
         return *r;
     const std::optional<User> user = ctx.store.createUser(email, hashPassword(password));
@@ -160,7 +164,10 @@ Reply resetPassword(Context &ctx, ApiCall &call)
 
 // Sign-in with an identity token of an outside source. The token names the
 // account; an address that has none yet gets a new account without a
-// password, which can set one through the password reset.
+// password, which can set one through the password reset. An existing
+// account opens only to a token whose source says the address was verified:
+// anybody can hold a token for an address they merely typed in, so such a
+// token is answered as a sign-up for a taken address.
 Reply signInFrom(Context &ctx, ApiCall &call)
 {
     static const QRegularExpression source(QStringLiteral("^/user/from([a-z]+)/$"));
@@ -181,6 +188,8 @@ Reply signInFrom(Context &ctx, ApiCall &call)
     if (!asked.isEmpty() && asked.compare(email, Qt::CaseInsensitive) != 0)
         return nonField(QStringLiteral("The e-mail address does not match the identity token."));
     std::optional<User> user = ctx.store.userByEmail(email);
+    if (user && !checked.emailVerified)
+        return addressTaken();
     if (!user) {
         if (auto r = rules::checkEmail(email))
             return *r;

@@ -184,8 +184,8 @@ Reply Control::putTraffic(const QString &email, const QJsonObject &body)
     return Reply::json(200, m_context.userRecord(*user));
 }
 
-// {"email", "expires_in"?, "audience"?}: a signed identity token of the
-// source, as its sign-in SDK would hand it to the client.
+// {"email", "expires_in"?, "audience"?, "email_verified"?}: a signed identity
+// token of the source, as its sign-in SDK would hand it to the client.
 Reply Control::issueIdentity(const QString &source, const QJsonObject &body)
 {
     if (!IdentitySource::knows(source))
@@ -206,8 +206,16 @@ Reply Control::issueIdentity(const QString &source, const QJsonObject &body)
         audience = aud.toString();
     else if (!aud.isUndefined())
         return badRequest(QStringLiteral("audience must be a text"));
+    // Sources vouch for the address unless told otherwise; null leaves the claim out.
+    QJsonValue verified = body.value(QStringLiteral("email_verified"));
+    if (verified.isUndefined())
+        verified = true;
+    else if (verified.isNull())
+        verified = QJsonValue(QJsonValue::Undefined);
+    else if (!verified.isBool() && !verified.isString())
+        return badRequest(QStringLiteral("email_verified must be true, false, a text or null"));
     const qint64 now = m_context.clock.nowSecs();
-    return ok({{QStringLiteral("token"), m_context.identities.issue(source, email, now, lifetime, audience)},
+    return ok({{QStringLiteral("token"), m_context.identities.issue(source, email, now, lifetime, audience, verified)},
                {QStringLiteral("issuer"), IdentitySource::issuerOf(source)},
                {QStringLiteral("audience"), audience.value_or(IdentitySource::audienceOf(source))},
                {QStringLiteral("exp"), double(now + lifetime)}});

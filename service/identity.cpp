@@ -21,14 +21,17 @@ QString IdentitySource::issuerOf(const QString &source) { return kIssuerBase + s
 QString IdentitySource::audienceOf(const QString &source) { return kAudienceBase + source; }
 
 QString IdentitySource::issue(const QString &source, const QString &email, qint64 now, qint64 lifetimeSecs,
-                              const std::optional<QString> &audience) const
+                              const std::optional<QString> &audience, const QJsonValue &emailVerified) const
 {
-    return m_signer.issue({{QStringLiteral("token_type"), kTokenType},
-                           {QStringLiteral("iss"), issuerOf(source)},
-                           {QStringLiteral("aud"), audience.value_or(audienceOf(source))},
-                           {QStringLiteral("email"), email},
-                           {QStringLiteral("iat"), double(now)},
-                           {QStringLiteral("exp"), double(now + lifetimeSecs)}});
+    QJsonObject claims{{QStringLiteral("token_type"), kTokenType},
+                       {QStringLiteral("iss"), issuerOf(source)},
+                       {QStringLiteral("aud"), audience.value_or(audienceOf(source))},
+                       {QStringLiteral("email"), email},
+                       {QStringLiteral("iat"), double(now)},
+                       {QStringLiteral("exp"), double(now + lifetimeSecs)}};
+    if (!emailVerified.isUndefined())
+        claims.insert(QStringLiteral("email_verified"), emailVerified);
+    return m_signer.issue(claims);
 }
 
 IdentitySource::Checked IdentitySource::verify(const QString &source, const QString &token, qint64 now) const
@@ -45,7 +48,8 @@ IdentitySource::Checked IdentitySource::verify(const QString &source, const QStr
     const QString email = claims->value(QStringLiteral("email")).toString().trimmed();
     if (email.isEmpty())
         return {};
-    return {Outcome::Valid, email};
+    const QJsonValue verified = claims->value(QStringLiteral("email_verified"));
+    return {Outcome::Valid, email, verified == QJsonValue(true) || verified == QJsonValue(QStringLiteral("true"))};
 }
 
 } // namespace qx::service

@@ -3,6 +3,7 @@
 #include "tokens.h"
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -29,9 +30,11 @@ public:
 
     // A token for `email`, valid for `lifetimeSecs` from `now` (negative:
     // already expired). `audience` overrides the source's own, which makes
-    // a token meant for somebody else.
+    // a token meant for somebody else. `emailVerified` is the token's
+    // "email_verified" claim as the source would write it (true, false,
+    // "true", "false"); an undefined value leaves the claim out.
     QString issue(const QString &source, const QString &email, qint64 now, qint64 lifetimeSecs,
-                  const std::optional<QString> &audience = std::nullopt) const;
+                  const std::optional<QString> &audience = std::nullopt, const QJsonValue &emailVerified = true) const;
 
     // Malformed: not a token at all (three Base64url parts). Refused: a bad
     // signature, another issuer or audience, expired, or no e-mail.
@@ -39,6 +42,9 @@ public:
     struct Checked {
         Outcome outcome = Outcome::Refused;
         QString email; // when Valid
+        // The source vouches that `email` belongs to the token's holder:
+        // "email_verified" is true (or the text "true", as some sources write it).
+        bool emailVerified = false;
     };
     // Checks a token of `source` at `now` (seconds since the epoch).
     Checked verify(const QString &source, const QString &token, qint64 now) const;

@@ -1,6 +1,7 @@
 #include "nm_secret_agent.h"
 
 #include "logger/logger.h"
+#include "platform/seams.h"
 #include "platform/task_group.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,9 @@ namespace {
 constexpr auto kNmService = "org.freedesktop.NetworkManager";
 constexpr auto kAgentManagerPath = "/org/freedesktop/NetworkManager/AgentManager";
 constexpr auto kAgentManagerInterface = "org.freedesktop.NetworkManager.AgentManager";
-constexpr auto kAgentIdentifier = "zephyx_vpn.secret_agent";
+constexpr auto kIdentifierPrefix = "zephyx_vpn.";
+constexpr auto kIdentifierSuffix = ".secret_agent";
+constexpr qsizetype kMaxFlavourInIdentifier = 200;
 constexpr auto kNoSecretsError = "org.freedesktop.NetworkManager.SecretAgent.NoSecrets";
 constexpr auto kVpnSetting = "vpn";
 constexpr auto kPasswordSecret = "password";
@@ -70,6 +73,22 @@ void NmSecretAgent::clearSecret(quint64 attempt)
     m_password.clear();
 }
 
+QString NmSecretAgent::identifierFor(const QString &flavour)
+{
+    QString element;
+    for (const QChar c : flavour.left(kMaxFlavourInIdentifier)) {
+        const bool allowed =
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
+        element += allowed ? c : QLatin1Char('_');
+    }
+    if (element.isEmpty() || element.front().isDigit())
+        element.prepend(QLatin1Char('_'));
+    return QLatin1String(kIdentifierPrefix) + element + QLatin1String(kIdentifierSuffix);
+}
+
+QString NmSecretAgent::identifier() const { return identifierFor(qx::seams::appDirName()); }
+
 QCoro::Task<bool> NmSecretAgent::ensureRegistered()
 {
     if (m_registered)
@@ -85,27 +104,49 @@ QCoro::Task<bool> NmSecretAgent::ensureRegistered()
             qx::logger().error(QVariantList{QStringLiteral("secret agent"), QStringLiteral("cannot export the agent")});
             co_return false;
         }
-        // NetworkManager forgets its agents when it restarts.
+        // NetworkManager forgets its agents when it stops; whoever owns its
+        // name next knows nothing of us.
         auto *watcher =
-            new QDBusServiceWatcher(QLatin1String(kNmService), bus, QDBusServiceWatcher::WatchForRegistration, this);
-        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-            m_registered = false;
-            qx::detach(QStringLiteral("secret agent registration"), ensureRegistered());
-        });
+            new QDBusServiceWatcher(QLatin1String(kNmService), bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString &, const QString &, const QString &newOwner) {
+                    m_registered = false;
+                    if (!newOwner.isEmpty())
+                        qx::detach(QStringLiteral("secret agent registration"), ensureRegistered());
+                });
     }
     co_return co_await registerWithManager();
+}
+
+QCoro::Task<QDBusMessage> NmSecretAgent::callManager(QString method, QVariantList arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kNmService), QLatin1String(kAgentManagerPath),
+                                                       QLatin1String(kAgentManagerInterface), method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = co_await agentBus().asyncCall(call, int(m_registerTimeout.count()));
+    co_return reply;
 }
 
 QCoro::Task<bool> NmSecretAgent::registerWithManager()
 {
     QPointer<NmSecretAgent> self(this);
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kNmService), QLatin1String(kAgentManagerPath),
-                                                       QLatin1String(kAgentManagerInterface),
-                                                       QStringLiteral("RegisterWithCapabilities"));
-    call << QLatin1String(kAgentIdentifier) << kNoCapabilities;
-    const QDBusMessage reply = co_await agentBus().asyncCall(call);
+    const QVariantList arguments{identifier(), kNoCapabilities};
+    QDBusMessage reply = co_await callManager(QStringLiteral("RegisterWithCapabilities"), arguments);
     if (!self)
         co_return false;
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        // NetworkManager refuses a second registration under our identifier
+        // from this user, and an earlier one whose answer never came may
+        // have succeeded after all: whatever it holds from this connection
+        // goes, and the registration is tried once more.
+        qx::logger().warning(QVariantList{QStringLiteral("secret agent"), reply.errorMessage()});
+        co_await callManager(QStringLiteral("Unregister"), QVariantList());
+        if (!self)
+            co_return false;
+        reply = co_await callManager(QStringLiteral("RegisterWithCapabilities"), arguments);
+        if (!self)
+            co_return false;
+    }
     if (reply.type() == QDBusMessage::ErrorMessage) {
         qx::logger().error(QVariantList{QStringLiteral("secret agent"), reply.errorMessage()});
         co_return false;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <chrono>
+
 namespace zephyx {
 
 // NetworkManager's connection settings on D-Bus: setting name -> properties.
@@ -26,6 +28,8 @@ class NmSecretAgent : public QObject {
 public:
     static constexpr auto kObjectPath = "/org/freedesktop/NetworkManager/SecretAgent";
     static constexpr auto kConnectionName = "zephyx_vpn_secret_agent";
+    // How long a registration may take before it counts as failed.
+    static constexpr std::chrono::milliseconds kRegisterTimeout{10000};
 
     explicit NmSecretAgent(QObject *parent = nullptr);
     ~NmSecretAgent() override;
@@ -40,6 +44,17 @@ public:
     // manager, once; registers again whenever NetworkManager restarts.
     // False when NetworkManager could not be reached.
     QCoro::Task<bool> ensureRegistered();
+    // NetworkManager answered as if it had no agent of ours (a connect
+    // failed for want of secrets): the next ensureRegistered() registers again.
+    void registrationLost() { m_registered = false; }
+    // The identifier this agent registers under: one per flavour, so that
+    // two flavours of the client can run side by side for the same user.
+    QString identifier() const;
+    // The identifier for `flavour`, within NetworkManager's rules: 3 to 255
+    // of [A-Za-z0-9_-.], dot-separated elements that are not empty and do
+    // not start with a digit.
+    static QString identifierFor(const QString &flavour);
+    void setRegisterTimeout(std::chrono::milliseconds timeout) { m_registerTimeout = timeout; }
 
     // What GetSecrets answers for a request; empty when the request is not
     // one we serve (another connection, another setting, another caller).
@@ -55,6 +70,7 @@ public Q_SLOTS:
 
 private:
     QCoro::Task<bool> registerWithManager();
+    QCoro::Task<QDBusMessage> callManager(QString method, QVariantList arguments);
     bool fromNetworkManager(const QDBusMessage &message) const;
 
     QString m_connectionUuid;
@@ -62,6 +78,7 @@ private:
     quint64 m_attempt = 0;
     bool m_exported = false;
     bool m_registered = false;
+    std::chrono::milliseconds m_registerTimeout = kRegisterTimeout;
 };
 
 } // namespace zephyx

@@ -5,6 +5,7 @@
 #include "zephyx_vpn_windows.h"
 
 #include "platform/seams.h"
+#include "platform/task_group.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -42,9 +43,14 @@ void registerWindows()
     auto plugin = std::make_unique<ZephyxVpnWindowsPlugin>(systemConnectivitySource());
     ZephyxVpnWindowsPlugin *windows = plugin.get();
     setPlatformInstance(std::move(plugin));
-    // The look-up needs the event loop; `prepared` waits for its answer.
+    // The look-up needs the event loop; every operation waits for its answer.
     QMetaObject::invokeMethod(
-        windows, [windows] { windows->lookUpProfileName(QCoreApplication::applicationPid()); }, Qt::QueuedConnection);
+        windows,
+        [windows] {
+            qx::detach(QStringLiteral("vpn profile name"),
+                       windows->lookUpProfileName(QCoreApplication::applicationPid()));
+        },
+        Qt::QueuedConnection);
 }
 } // namespace
 

@@ -196,7 +196,20 @@ QCoro::Task<> ZephyxVpnLinuxPlugin::connectIkev2EAP(ConnectArgs args)
     qx::RunOptions activation;
     activation.timeout = kActivationTimeout;
     const QStringList up{QStringLiteral("connection"), QStringLiteral("up"), QStringLiteral("uuid"), uuid};
-    co_await nmcli(up, std::move(activation));
+    const qx::CommandResult brought = co_await nmcli(up, activation);
+    if (!self || succeeded(brought) || !linux_backend::lackedSecrets(text(brought.stdErr) + text(brought.stdOut)))
+        co_return;
+    // NetworkManager asked no agent of ours: it has forgotten the
+    // registration. The agent registers again and the profile is brought up
+    // once more, while the password is still held.
+    qx::logger().warning(QVariantList{QStringLiteral("connect"), QStringLiteral("no secret agent at activation")});
+    m_agent->registrationLost();
+    const bool again = co_await m_agent->ensureRegistered();
+    if (!self)
+        co_return;
+    if (!again)
+        fail("secret agent not registered", QString(), kNoSecretAgent);
+    co_await nmcli(up, activation);
 }
 
 QCoro::Task<ZephyxVpnState> ZephyxVpnLinuxPlugin::currentState()

@@ -30,6 +30,9 @@ QString connectionUuid(const QString &nmcliTerseOutput, const QString &name);
 // The connection's vpn.data text; empty when a value could change its shape
 // (a "," or "=" or a backslash or control character would start another item).
 QString vpnData(const ConnectArgs &args, const QString &certificatePath);
+// Whether `nmcli connection up` failed because NetworkManager found no agent
+// to give it the secrets (from its output, either stream).
+bool lackedSecrets(const QString &nmcliOutput);
 } // namespace linux_backend
 
 // The Linux backend: NetworkManager with its strongSwan plug-in, driven by

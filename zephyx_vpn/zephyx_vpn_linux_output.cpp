@@ -116,6 +116,12 @@ QString vpnData(const ConnectArgs &args, const QString &certificatePath)
     return parts.join(QStringLiteral(", "));
 }
 
+bool lackedSecrets(const QString &nmcliOutput)
+{
+    return nmcliOutput.contains(QLatin1String("Secrets were required, but not provided"), Qt::CaseInsensitive)
+           || nmcliOutput.contains(QLatin1String("No agents were available"), Qt::CaseInsensitive);
+}
+
 } // namespace linux_backend
 
 } // namespace zephyx

@@ -5,6 +5,7 @@
 #include "logger/logger.h"
 #include "platform/seams.h"
 
+#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QFile>
 #include <QPointer>
@@ -24,6 +25,14 @@ constexpr std::chrono::milliseconds kDialTimeout = 120s;
 // console's code page cannot change any of its characters.
 constexpr auto kPasswordFromInput =
     "([Text.Encoding]::UTF8.GetString([Convert]::FromBase64String([Console]::In.ReadLine())))";
+
+constexpr auto kNoProfileName = "The VPN cannot start: the name of its VPN connection is not known, because this "
+                                "program's process name could not be found. Restart the program.";
+constexpr auto kBadTunnelHost = "The VPN cannot be set up: windows_tunnel_host in the settings is not a valid host "
+                                "name. Remove it from the settings file to use the built-in one.";
+constexpr auto kForeignCa = "The VPN cannot be set up: ca_certificate in the settings is not the certificate "
+                            "authority this program was built with, so it is not installed for the whole computer. "
+                            "Remove it from the settings file to use the built-in one.";
 
 void print(const QString &line)
 {
@@ -68,9 +77,35 @@ void ZephyxVpnWindowsPlugin::setWaits(std::chrono::milliseconds profileNameWait,
     m_pollInterval = pollInterval;
 }
 
+void ZephyxVpnWindowsPlugin::setProfileName(const QString &name)
+{
+    m_profileName = name;
+    m_profileNameFailed = name.isEmpty();
+    Q_EMIT profileNameSettled();
+}
+
+QCoro::Task<QString> ZephyxVpnWindowsPlugin::knownProfileName()
+{
+    QPointer<ZephyxVpnWindowsPlugin> self(this);
+    if (m_profileName.isEmpty() && !m_profileNameFailed) {
+        co_await qCoro(this, &ZephyxVpnWindowsPlugin::profileNameSettled, kProfileNameChecks * m_profileNameWait);
+        if (!self)
+            co_return QString();
+    }
+    if (m_profileName.isEmpty())
+        qx::logger().error(QVariantList{QStringLiteral("vpn profile name"), QStringLiteral("not known")});
+    // A copy: QCoro 0.8 moves from a non-const lvalue that is co_returned.
+    co_return QString(m_profileName);
+}
+
 QString ZephyxVpnWindowsPlugin::tunnelHost() const
 {
-    return qx::seams::buildSettings().string(QStringLiteral("windows_tunnel_host"));
+    // The settings file is the user's to write, and the name goes into the
+    // machine's hosts file and its all-user VPN connection.
+    const QString host = qx::seams::buildSettings().string(QStringLiteral("windows_tunnel_host"));
+    if (!isHostName(host))
+        throw TunnelUnavailable(kBadTunnelHost);
+    return host;
 }
 
 QCoro::Task<qx::CommandResult> ZephyxVpnWindowsPlugin::powershell(QString command, qx::RunOptions options)
@@ -109,20 +144,19 @@ QCoro::Task<> ZephyxVpnWindowsPlugin::lookUpProfileName(qint64 processId)
     const QString process = processNameFromGetProcess(QString::fromUtf8(results.value(0).stdOut));
     if (process.isEmpty()) {
         qx::logger().error(QVariantList{QStringLiteral("vpn profile name"), QStringLiteral("no process name found")});
+        setProfileName({});
         co_return;
     }
-    m_profileName = QStringLiteral("auto.vpn.") + process;
+    setProfileName(QStringLiteral("auto.vpn.") + process);
     print(QStringLiteral("vpn profile name: ") + m_profileName);
 }
 
 QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepared()
 {
     QPointer<ZephyxVpnWindowsPlugin> self(this);
-    for (int i = 0; i < kProfileNameChecks && m_profileName.isEmpty(); ++i) {
-        co_await QCoro::sleepFor(m_profileNameWait);
-        if (!self)
-            co_return false;
-    }
+    const QString name = co_await knownProfileName();
+    if (!self || name.isEmpty())
+        co_return false;
     const QString commonName = qx::seams::buildSettings().string(QStringLiteral("service_ca_common_name"));
     // Select-String finding nothing is no error, so the missing certificate
     // has to fail the command by itself.
@@ -131,7 +165,7 @@ QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepared()
         QStringLiteral("if (-not (Get-ChildItem -Force Cert:/LocalMachine/Root/ |Select-String -SimpleMatch -Quiet "
                        "%1)) { exit 1 }")
             .arg(psLiteral(QStringLiteral("CN=") + commonName)),
-        QStringLiteral("Get-VpnConnection -Name %1 -AllUserConnection").arg(psLiteral(m_profileName)),
+        QStringLiteral("Get-VpnConnection -Name %1 -AllUserConnection").arg(psLiteral(name)),
     };
     co_return allSucceeded(co_await runAll(checks));
 }
@@ -139,8 +173,17 @@ QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepared()
 QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepare()
 {
     QPointer<ZephyxVpnWindowsPlugin> self(this);
+    const QString name = co_await knownProfileName();
+    if (!self)
+        co_return false;
+    if (name.isEmpty())
+        throw TunnelUnavailable(kNoProfileName);
+    const QString host = tunnelHost();
+    const std::optional<QString> ca = builtInCaCertificate(qx::seams::buildSettings().caCertificate());
+    if (!ca)
+        throw TunnelUnavailable(kForeignCa);
     const QString path = certificateFilePath();
-    if (!writePrivateTextIfChanged(path, qx::seams::buildSettings().caCertificate()))
+    if (!writePrivateTextIfChanged(path, *ca))
         qx::logger().error(QVariantList{QStringLiteral("prepare"), QStringLiteral("cannot write ") + path});
     const QStringList commands{
         QStringLiteral("Import-Certificate -FilePath %1 -CertStoreLocation Cert:/LocalMachine/Root/")
@@ -148,7 +191,7 @@ QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepare()
         QStringLiteral("Add-VpnConnection -Name %1 -ServerAddress %2 -TunnelType Ikev2 -EncryptionLevel Optional "
                        "-AuthenticationMethod Eap -AllUserConnection -RememberCredential -PassThru "
                        "-UseWinlogonCredential $False")
-            .arg(psLiteral(m_profileName), psLiteral(tunnelHost())),
+            .arg(psLiteral(name), psLiteral(host)),
     };
     co_await runAll(commands);
     if (!self)
@@ -158,12 +201,13 @@ QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepare()
 
 QCoro::Task<> ZephyxVpnWindowsPlugin::hostsSet(QString server)
 {
+    const QString host = tunnelHost();
     const QString path = qx::seams::hostsFile();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TunnelUnavailable("The VPN cannot start: the hosts file " + path.toStdString() + " cannot be read ("
                                 + file.errorString().toStdString() + ").");
-    const auto text = hostsWithEntry(QString::fromLatin1(file.readAll()), server, tunnelHost());
+    const auto text = hostsWithEntry(QString::fromLatin1(file.readAll()), server, host);
     file.close();
     if (!text)
         co_return;
@@ -180,16 +224,20 @@ QCoro::Task<> ZephyxVpnWindowsPlugin::hostsSet(QString server)
 QCoro::Task<> ZephyxVpnWindowsPlugin::connectIkev2EAP(ConnectArgs args)
 {
     QPointer<ZephyxVpnWindowsPlugin> self(this);
+    const QString name = co_await knownProfileName();
+    if (!self)
+        co_return;
+    if (name.isEmpty())
+        throw TunnelUnavailable(kNoProfileName);
     co_await hostsSet(args.server);
     if (!self)
         co_return;
     // The password reaches PowerShell on its standard input, never on a
     // command line or in a file.
-    const QString credential =
-        QStringLiteral("Set-VpnConnectionUsernamePassword -connectionname %1 -username %2 "
-                       "-password %3 -domain ''")
-            .arg(psLiteral(m_profileName), psLiteral(args.username), QLatin1String(kPasswordFromInput));
-    const QString dial = QStringLiteral("rasdial ") + psLiteral(m_profileName);
+    const QString credential = QStringLiteral("Set-VpnConnectionUsernamePassword -connectionname %1 -username %2 "
+                                              "-password %3 -domain ''")
+                                   .arg(psLiteral(name), psLiteral(args.username), QLatin1String(kPasswordFromInput));
+    const QString dial = QStringLiteral("rasdial ") + psLiteral(name);
     qx::RunOptions withPassword;
     withPassword.standardInput = args.password.toUtf8().toBase64() + '\n';
     args.password.clear();
@@ -212,16 +260,27 @@ QCoro::Task<> ZephyxVpnWindowsPlugin::connectIkev2EAP(ConnectArgs args)
 
 QCoro::Task<ZephyxVpnState> ZephyxVpnWindowsPlugin::currentState()
 {
+    QPointer<ZephyxVpnWindowsPlugin> self(this);
+    const QString name = co_await knownProfileName();
+    // Without its name there is no connection of ours to ask about.
+    if (!self || name.isEmpty())
+        co_return ZephyxVpnState::disconnected;
     const qx::CommandResult r = co_await powershell(
         QStringLiteral("$vpn = Get-VpnConnection -Name %1 -AllUserConnection; echo $vpn.ConnectionStatus;")
-            .arg(psLiteral(m_profileName)));
+            .arg(psLiteral(name)));
     co_return stateFromStatus(QString::fromUtf8(r.stdOut));
 }
 
 QCoro::Task<> ZephyxVpnWindowsPlugin::disconnect()
 {
+    QPointer<ZephyxVpnWindowsPlugin> self(this);
+    const QString name = co_await knownProfileName();
+    if (!self)
+        co_return;
+    if (name.isEmpty())
+        throw TunnelUnavailable(kNoProfileName);
     m_states.add(ZephyxVpnState::disconnecting);
-    co_await powershell(QStringLiteral("rasdial %1 /DISCONNECT;").arg(psLiteral(m_profileName)));
+    co_await powershell(QStringLiteral("rasdial %1 /DISCONNECT;").arg(psLiteral(name)));
 }
 
 QCoro::Task<std::optional<CharonErrorState>> ZephyxVpnWindowsPlugin::charonErrorState()

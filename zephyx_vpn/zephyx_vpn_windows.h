@@ -29,9 +29,19 @@ constexpr auto kHostsMarker = "### DO NOT EDIT # AUTO UPDATE ###";
 // A PowerShell string literal holding `value`: single-quoted, with every
 // quote character inside doubled.
 QString psLiteral(const QString &value);
+// A DNS host name: dot-separated labels of letters, digits and inner
+// hyphens, 1 to 63 characters each and at most 253 in all, the last one not
+// all digits. Nothing else may go into the hosts file or the VPN profile.
+bool isHostName(const QString &name);
 // The hosts file text with our entry for `server`, or empty when the file
-// stays as it is (already has the entry, or `server` is no dotted IPv4 address).
+// stays as it is (already has the entry, `server` is no dotted IPv4 address,
+// or `tunnelHost` no host name).
 std::optional<QString> hostsWithEntry(const QString &hosts, const QString &server, const QString &tunnelHost);
+// The CA certificate to put into the machine's root store for `pem`: the
+// build's own text of it when `pem` is exactly one certificate with the
+// fingerprint of a CA compiled into the build (current or legacy), else
+// empty. The settings file that may override `pem` is the user's to write.
+std::optional<QString> builtInCaCertificate(const QString &pem);
 // The state from the ConnectionStatus words, in the order they are tested.
 ZephyxVpnState stateFromStatus(const QString &output);
 // The process name column of Get-Process: the last word of the output.
@@ -79,18 +89,29 @@ public:
     QCoro::Task<> lookUpProfileName(qint64 processId);
 
     QString profileName() const { return m_profileName; }
-    void setProfileName(const QString &name) { m_profileName = name; }
+    // Every operation waits for the name; empty ends the wait as a failed look-up.
+    void setProfileName(const QString &name);
     bool muted() const { return m_mute; }
     // Tests shorten the waits.
     void setWaits(std::chrono::milliseconds profileNameWait, std::chrono::milliseconds pollInterval);
 
+Q_SIGNALS:
+    // The profile name is known, or the look-up has failed.
+    void profileNameSettled();
+
 private:
+    // The profile name once known: waits for the look-up for up to
+    // kProfileNameChecks × the profile-name wait; empty when it failed or
+    // did not finish in time (or the plugin is gone).
+    QCoro::Task<QString> knownProfileName();
     QCoro::Task<qx::CommandResult> powershell(QString command, qx::RunOptions options = {});
     QCoro::Task<> onConnectivityChanged(QString kind);
+    // The host name the profile dials; throws when the settings hold none.
     QString tunnelHost() const;
 
     std::unique_ptr<ConnectivitySource> m_connectivity;
     QString m_profileName;
+    bool m_profileNameFailed = false;
     StateStream m_states;
     bool m_mute = false;
     std::chrono::milliseconds m_profileNameWait = kProfileNameWait;

@@ -2,7 +2,11 @@
 // it reads PowerShell's answers.
 #include "zephyx_vpn_windows.h"
 
+#include "platform/build_settings.h"
+
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSslCertificate>
 
 namespace zephyx {
 
@@ -21,8 +25,40 @@ QString psLiteral(const QString &value)
     return out + QLatin1Char('\'');
 }
 
+bool isHostName(const QString &name)
+{
+    constexpr qsizetype kMaxName = 253;
+    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\z"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+\\z"));
+    if (name.isEmpty() || name.size() > kMaxName)
+        return false;
+    const QStringList labels = name.split(QLatin1Char('.'));
+    for (const QString &part : labels)
+        if (!label.match(part).hasMatch())
+            return false;
+    // An all-digit last label makes an address of it, or half of one.
+    return !digits.match(labels.last()).hasMatch();
+}
+
+std::optional<QString> builtInCaCertificate(const QString &pem)
+{
+    const QList<QSslCertificate> given = QSslCertificate::fromData(pem.toUtf8(), QSsl::Pem);
+    if (given.size() != 1 || given.first().isNull())
+        return std::nullopt;
+    const QByteArray fingerprint = given.first().digest(QCryptographicHash::Sha256);
+    const qx::BuildSettings built = qx::BuildSettings::defaults();
+    for (const QString &own : {built.caCertificate(), built.legacyCaCertificate()}) {
+        const QList<QSslCertificate> ours = QSslCertificate::fromData(own.toUtf8(), QSsl::Pem);
+        if (ours.size() == 1 && ours.first().digest(QCryptographicHash::Sha256) == fingerprint)
+            return own;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> hostsWithEntry(const QString &hosts, const QString &server, const QString &tunnelHost)
 {
+    if (!isHostName(tunnelHost))
+        return std::nullopt;
     // \z, not $: $ also matches before a final line break, which
     // would put a second line into the hosts file.
     static const QRegularExpression ipv4(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\z"));

@@ -20,9 +20,36 @@ class FakeAgentManager : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.NetworkManager.AgentManager")
 public:
-    QString agent;      // the registered agent's unique bus name
+    QString agent;      // the last registered agent's unique bus name
     QString identifier; // the name it registered under
     bool refuse = false;
+    // Registers, but the answer never comes (the caller's wait runs out).
+    bool silent = false;
+    // Every registered agent: bus name -> identifier. As NetworkManager
+    // does, one identifier has one agent per user (every client here runs
+    // as the same user).
+    QMap<QString, QString> agents;
+
+    // NetworkManager's rules for an identifier: 3 to 255 of [A-Za-z0-9_-.],
+    // no empty element between dots.
+    static bool validIdentifier(const QString &id)
+    {
+        if (id.size() < 3 || id.size() > 255 || id.startsWith(QLatin1Char('.')) || id.endsWith(QLatin1Char('.'))
+            || id.contains(QLatin1String("..")))
+            return false;
+        for (const QChar c : id)
+            if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != QLatin1Char('_') && c != QLatin1Char('-')
+                && c != QLatin1Char('.'))
+                return false;
+        return true;
+    }
+    // NetworkManager lost its agents (as after a restart, with the name kept).
+    void forget()
+    {
+        agents.clear();
+        agent.clear();
+        identifier.clear();
+    }
 
 public Q_SLOTS:
     Q_SCRIPTABLE void RegisterWithCapabilities(const QString &id, uint)
@@ -32,8 +59,33 @@ public Q_SLOTS:
                            QStringLiteral("refused by the test"));
             return;
         }
+        if (!validIdentifier(id)) {
+            sendErrorReply(QStringLiteral("org.freedesktop.NetworkManager.AgentManager.InvalidIdentifier"),
+                           QStringLiteral("invalid identifier"));
+            return;
+        }
+        if (agents.values().contains(id)) {
+            sendErrorReply(QStringLiteral("org.freedesktop.NetworkManager.AgentManager.PermissionDenied"),
+                           QStringLiteral("An agent with this ID is already registered for this user."));
+            return;
+        }
         identifier = id;
         agent = message().service();
+        agents.insert(agent, id);
+        if (silent)
+            setDelayedReply(true);
+    }
+    Q_SCRIPTABLE void Unregister()
+    {
+        if (!agents.remove(message().service())) {
+            sendErrorReply(QStringLiteral("org.freedesktop.NetworkManager.AgentManager.NotRegistered"),
+                           QStringLiteral("Caller is not registered as an Agent"));
+            return;
+        }
+        if (agent == message().service()) {
+            agent.clear();
+            identifier.clear();
+        }
     }
 };
 

@@ -1,24 +1,33 @@
-// The hosts-file rewrite: any file text and any server address give either
-// no change or a text holding our entry as one line, with every line that is
+// The hosts-file rewrite: any file text, any server address and any tunnel
+// host name (the settings file the user writes may set it) give either no
+// change or a text holding our entry as one line, with every line that is
 // not ours kept.
 #include "fuzz_support.h"
 #include "zephyx_vpn_windows.h"
+
+#include <QRegularExpression>
 
 using namespace zephyx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QList<QString> parts = fuzz::texts(data, size, 2);
+    // server NUL tunnel host NUL hosts file; an empty host is the built-in one.
+    const QList<QString> parts = fuzz::texts(data, size, 3);
     const QString server = parts[0];
-    const QString hosts = parts[1];
-    const QString tunnelHost = QStringLiteral("tunnel.quarnix.example");
+    const QString tunnelHost = parts[1].isEmpty() ? QStringLiteral("tunnel.quarnix.example") : parts[1];
+    const QString hosts = parts[2];
     const QString marker = QLatin1String(windows_backend::kHostsMarker);
     const auto rewritten = windows_backend::hostsWithEntry(hosts, server, tunnelHost);
     if (!rewritten)
         return 0;
+    // The host is one name: no space, line break or comment sign can add a
+    // name or a line to the file.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9.-]+\\z"));
+    fuzz::check(name.match(tunnelHost).hasMatch(), "the tunnel host is one plain name", tunnelHost);
+    fuzz::check(windows_backend::isHostName(tunnelHost), "the tunnel host is a host name", tunnelHost);
     const QString entry = server + QLatin1Char(' ') + tunnelHost + QLatin1Char(' ') + marker;
     fuzz::check(!entry.contains(QLatin1Char('\n')) && !entry.contains(QLatin1Char('\r')), "the entry is one line",
-                server);
+                server + QLatin1Char(' ') + tunnelHost);
     fuzz::check(rewritten->endsWith(QLatin1String("\r\n")), "the file ends its last line", *rewritten);
     // Lines as the file's readers see them: "\r\n" or "\n" alone ends one.
     QStringList lines = rewritten->split(QLatin1Char('\n'));

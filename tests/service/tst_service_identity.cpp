@@ -69,6 +69,46 @@ private slots:
             QCOMPARE(api().signIn(email, "any-password-1").status, 400);
     }
 
+    // A token opens an existing account only when its source verified the
+    // address; anyone may hold a token for an address they merely typed in.
+    // A new address still gets its account.
+    void linksOnlyVerifiedAddresses_data()
+    {
+        QTest::addColumn<QJsonValue>("verified"); // null: the claim is left out
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("verified, password account") << QJsonValue(true) << true << true;
+        QTest::newRow("verified as text, password account") << QJsonValue("true") << true << true;
+        QTest::newRow("not verified, password account") << QJsonValue(false) << true << false;
+        QTest::newRow("not verified as text, password account") << QJsonValue("false") << true << false;
+        QTest::newRow("no claim, password account") << QJsonValue() << true << false;
+        QTest::newRow("odd text, password account") << QJsonValue("yes") << true << false;
+        QTest::newRow("not verified, new address") << QJsonValue(false) << false << true;
+        QTest::newRow("no claim, new address") << QJsonValue() << false << true;
+    }
+    void linksOnlyVerifiedAddresses()
+    {
+        QFETCH(QJsonValue, verified);
+        QFETCH(bool, existing);
+        QFETCH(bool, signedIn);
+        const QString email = existing ? kDemoEmail : QStringLiteral("new.v@example.org");
+        const QString token = identityToken("google", email, {{"email_verified", verified}});
+        QVERIFY(!token.isEmpty());
+        const Answer a = signInFrom("google", email, token);
+        if (signedIn) {
+            QCOMPARE(a.status, 200);
+            QVERIFY(a.sealed);
+            QCOMPARE(a.object["email"].toString(), email);
+            return;
+        }
+        // As a sign-up for a taken address: no tokens, the account as it was.
+        QCOMPARE(a.status, 400);
+        QVERIFY(!a.sealed);
+        QCOMPARE(firstError(a.object, "email"), "A user with that email address already exists.");
+        QVERIFY(!a.object.contains("access_token"));
+        QCOMPARE(api().signIn(kDemoEmail, kDemoPassword).status, 200);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("path");
@@ -140,6 +180,8 @@ private slots:
         QTest::newRow("lifetime too long")
             << "google" << QJsonObject{{"email", kDemoEmail}, {"expires_in", 1e9}} << 400;
         QTest::newRow("audience not text") << "apple" << QJsonObject{{"email", kDemoEmail}, {"audience", 3}} << 400;
+        QTest::newRow("email_verified a number")
+            << "google" << QJsonObject{{"email", kDemoEmail}, {"email_verified", 1}} << 400;
     }
     void issuingRefusals()
     {

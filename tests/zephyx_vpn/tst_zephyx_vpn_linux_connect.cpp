@@ -198,7 +198,7 @@ private slots:
         // its UUID only; afterwards it holds nothing.
         QCOMPARE(heldAtUp, QStringList({kPassword, QString()}));
         QVERIFY(!m_plugin->secretAgent()->holdsSecret());
-        QCOMPARE(m_nm->manager.identifier, QStringLiteral("zephyx_vpn.secret_agent"));
+        QCOMPARE(m_nm->manager.identifier, QStringLiteral("zephyx_vpn.quarnixvpn.secret_agent"));
     }
     // Whatever keeps the profile from being ours and current, or the
     // password from reaching NetworkManager, stops the connect before the
@@ -229,6 +229,47 @@ private slots:
         }
         for (const auto &call : m_runner.calls())
             QVERIFY2(!call.arguments.contains("up"), qPrintable(call.arguments.join(' ')));
+        QVERIFY(!m_plugin->secretAgent()->holdsSecret());
+    }
+
+    // NetworkManager that finds no agent of ours at activation has lost the
+    // registration: the agent registers again and the profile goes up once
+    // more. Other failures are not retried.
+    void activationWithoutAgentRegistersAgain_data()
+    {
+        QTest::addColumn<QByteArray>("failure");
+        QTest::addColumn<int>("ups");
+        QTest::newRow("secrets not provided") << QByteArray("Error: Connection activation failed: Secrets were "
+                                                            "required, but not provided\n")
+                                              << 2;
+        QTest::newRow("no agents") << QByteArray("Error: No agents were available for this request.\n") << 2;
+        QTest::newRow("other failure") << QByteArray("Error: Connection activation failed: The VPN service "
+                                                     "stopped unexpectedly\n")
+                                       << 1;
+    }
+    void activationWithoutAgentRegistersAgain()
+    {
+        QFETCH(QByteArray, failure);
+        QFETCH(int, ups);
+        int upCalls = 0;
+        QStringList heldAtUp;
+        m_runner.setHandler([&](const QString &, const QStringList &a) {
+            if (a.contains("show"))
+                return ok(QByteArray(kProfile) + ':' + kUuid + '\n');
+            if (!a.contains("up"))
+                return ok();
+            heldAtUp << secretFor(*m_plugin->secretAgent(), kUuid);
+            if (++upCalls > 1)
+                return ok();
+            m_nm->manager.forget(); // NetworkManager no longer knows the agent
+            qx::CommandResult r = ok({}, 4);
+            r.stdErr = failure;
+            return r;
+        });
+        qx::test::await(m_plugin->connectIkev2EAP(args()));
+        QCOMPARE(upCalls, ups);
+        QCOMPARE(heldAtUp, QStringList(ups, kPassword));
+        QCOMPARE(m_nm->manager.agents.size(), ups == 2 ? 1 : 0);
         QVERIFY(!m_plugin->secretAgent()->holdsSecret());
     }
 

@@ -25,6 +25,20 @@ namespace {
 constexpr auto kProfile = "auto.vpn.quarnixvpn";
 constexpr auto kPassword = "p'a\u2019ss; rasdial x";
 
+// A CA with the build's CA's name and another key.
+constexpr auto kLookAlikeCa = "-----BEGIN CERTIFICATE-----\n"
+                              "MIIBvTCCAWOgAwIBAgIUQT6v5kiSrkVAUDV7kR00lVC4v9MwCgYIKoZIzj0EAwIw\n"
+                              "LDEQMA4GA1UECgwHUXVhcm5peDEYMBYGA1UEAwwPUXVhcm5peCBSb290IENBMB4X\n"
+                              "DTI2MTIxODA4MjQzMFoXDTQ2MTIxMzA4MjQzMFowLDEQMA4GA1UECgwHUXVhcm5p\n"
+                              "eDEYMBYGA1UEAwwPUXVhcm5peCBSb290IENBMFkwEwYHKoZIzj0CAQYIKoZIzj0D\n"
+                              "AQcDQgAEnZHA3ufwaM44rY9luoZ0vjkgUG5zN+DeK2Z6w3J0WWrZv46KUNaD/KOb\n"
+                              "bQubZ109R0cHJ9I7LKVwUmZZsE1cLqNjMGEwHQYDVR0OBBYEFH78ZUQenoTtY7Ry\n"
+                              "wu5MnFxNPe3qMB8GA1UdIwQYMBaAFH78ZUQenoTtY7Rywu5MnFxNPe3qMA8GA1Ud\n"
+                              "EwEB/wQFMAMBAf8wDgYDVR0PAQH/BAQDAgEGMAoGCCqGSM49BAMCA0gAMEUCIQC2\n"
+                              "MmHA7rrqYq4IPNPqXD2L26UHVnMLlCaO6AoL6lFuJwIgEIyFSU5SiNdnbOWj0WUL\n"
+                              "ctHLUoiloL2KtGamPDcH9KQ=\n"
+                              "-----END CERTIFICATE-----\n";
+
 qx::CommandResult result(const QByteArray &out = {}, int exitCode = 0)
 {
     qx::CommandResult r;
@@ -76,6 +90,49 @@ class TestZephyxVpnWindows : public QObject {
     QString m_host;
 
     QString hostsPath() const { return m_dir.filePath("hosts"); }
+    QString hostsText() const
+    {
+        QFile f(hostsPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    // The build's settings with `overrides` from the user's settings file.
+    static void useSettings(QJsonObject overrides)
+    {
+        overrides.insert("service_ca_common_name", "Quarnix Root CA");
+        if (!overrides.contains("windows_tunnel_host"))
+            overrides.insert("windows_tunnel_host", "tunnel.quarnix.example");
+        QString error;
+        qx::seams::setBuildSettings(qx::BuildSettings::withOverrides(overrides, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    // Runs `operation` and says how it ended ("unavailable" when it threw
+    // TunnelUnavailable).
+    static QCoro::Task<QString> runOperation(ZephyxVpnWindowsPlugin *plugin, QString operation)
+    {
+        try {
+            if (operation == "prepared") {
+                const bool ready = co_await plugin->prepared();
+                co_return ready ? QString("true") : QString("false");
+            }
+            if (operation == "prepare") {
+                const bool ready = co_await plugin->prepare();
+                co_return ready ? QString("true") : QString("false");
+            }
+            if (operation == "connect") {
+                ConnectArgs args{"203.0.113.7", "alice", kPassword, "n"};
+                co_await plugin->connectIkev2EAP(std::move(args));
+                co_return QString("done");
+            }
+            if (operation == "currentState") {
+                const ZephyxVpnState state = co_await plugin->currentState();
+                co_return state == ZephyxVpnState::connected ? QString("connected") : QString("not connected");
+            }
+            co_await plugin->disconnect();
+            co_return QString("done");
+        } catch (const TunnelUnavailable &) {
+            co_return QString("unavailable");
+        }
+    }
     QString entry(const QString &server) const { return server + ' ' + m_host + " ### DO NOT EDIT # AUTO UPDATE ###"; }
     QStringList commands() const
     {
@@ -93,12 +150,7 @@ private slots:
     {
         qx::seams::setHostsFile(hostsPath());
         qx::seams::setCommandRunner(&m_runner);
-        QJsonObject overrides{{"ca_certificate", "-----BEGIN CERTIFICATE-----\nQUFB\n-----END CERTIFICATE-----"},
-                              {"service_ca_common_name", "Quarnix Root CA"},
-                              {"windows_tunnel_host", "tunnel.quarnix.example"}};
-        QString error;
-        qx::seams::setBuildSettings(qx::BuildSettings::withOverrides(overrides, &error));
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        useSettings({});
         m_host = "tunnel.quarnix.example";
     }
     void init()
@@ -333,9 +385,8 @@ private slots:
             order << c;
             return result({}, order.size() - 1 == failing ? 1 : 0);
         };
-        m_plugin->setProfileName({});
         auto task = m_plugin->prepared();
-        QTRY_COMPARE(gated.commands.size(), 3); // after the waits for the profile name, all at once
+        QTRY_COMPARE(gated.commands.size(), 3); // all at once
         emit gated.released();
         const bool answer = qx::test::await(std::move(task));
         qx::seams::setCommandRunner(&m_runner);
@@ -345,7 +396,7 @@ private slots:
             QStringList({"Get-InstalledModule -Name VPNCredentialsHelper",
                          "if (-not (Get-ChildItem -Force Cert:/LocalMachine/Root/ |Select-String -SimpleMatch -Quiet "
                          "'CN=Quarnix Root CA')) { exit 1 }",
-                         "Get-VpnConnection -Name '' -AllUserConnection"}));
+                         "Get-VpnConnection -Name 'auto.vpn.quarnixvpn' -AllUserConnection"}));
     }
 
     void prepareInstallsCertificateAndConnection()
@@ -363,6 +414,175 @@ private slots:
                                "-TunnelType Ikev2 -EncryptionLevel Optional -AuthenticationMethod Eap "
                                "-AllUserConnection -RememberCredential -PassThru -UseWinlogonCredential $False"));
         QCOMPARE(c[2], QString("Get-InstalledModule -Name VPNCredentialsHelper"));
+    }
+
+    // The tunnel host comes from the settings, which the user's settings file
+    // may override, and goes into the machine's hosts file and all-user VPN
+    // connection: only a host name gets there, anything else stops both.
+    void tunnelHostMustBeAHostName_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("built-in") << "tunnel.quarnix.example" << true;
+        QTest::newRow("hyphens and digits") << "vpn-2.edge-01.example" << true;
+        QTest::newRow("one label") << "tunnel" << true;
+        QTest::newRow("line break adds a line") << "tunnel.example\r\n203.0.113.66 update.example" << false;
+        QTest::newRow("line feed alone") << "tunnel.example\n203.0.113.66 update.example" << false;
+        QTest::newRow("second name on the line") << "tunnel.example update.example" << false;
+        QTest::newRow("tab") << "tunnel.example\tupdate.example" << false;
+        QTest::newRow("comment") << "tunnel.example#" << false;
+        QTest::newRow("quote") << "tunnel.example'; calc; '" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("address") << "203.0.113.66" << false;
+        QTest::newRow("leading hyphen") << "-tunnel.example" << false;
+        QTest::newRow("empty label") << "tunnel..example" << false;
+        QTest::newRow("trailing dot") << "tunnel.example." << false;
+        QTest::newRow("label of 64") << QString(64, 'a') + ".example" << false;
+        QTest::newRow("label of 63") << QString(63, 'a') + ".example" << true;
+        QTest::newRow("254 in all") << QString("a.").repeated(126) + "ab" << false;
+        QTest::newRow("253 in all") << QString("a.").repeated(126) + "a" << true;
+        QTest::newRow("not ASCII") << "t\u00fcnnel.example" << false;
+    }
+    void tunnelHostMustBeAHostName()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, accepted);
+        QCOMPARE(windows_backend::isHostName(host), accepted);
+        useSettings({{"windows_tunnel_host", host}});
+        const QString before = hostsText();
+        QString hostsMessage, prepareMessage;
+        try {
+            qx::test::await(m_plugin->hostsSet("203.0.113.7"));
+        } catch (const TunnelUnavailable &e) {
+            hostsMessage = QString::fromUtf8(e.what());
+        }
+        try {
+            qx::test::await(m_plugin->prepare());
+        } catch (const TunnelUnavailable &e) {
+            prepareMessage = QString::fromUtf8(e.what());
+        }
+        const QString after = hostsText();
+        const QStringList ran = commands();
+        useSettings({});
+        if (accepted) {
+            QVERIFY2(hostsMessage.isEmpty() && prepareMessage.isEmpty(), qPrintable(hostsMessage + prepareMessage));
+            QCOMPARE(after, before + "203.0.113.7 " + host + " ### DO NOT EDIT # AUTO UPDATE ###\r\n");
+            QVERIFY(ran.value(1).contains("-ServerAddress '" + host + "'"));
+            return;
+        }
+        QVERIFY(hostsMessage.contains("windows_tunnel_host"));
+        QVERIFY(prepareMessage.contains("windows_tunnel_host"));
+        QCOMPARE(after, before);
+        QCOMPARE(ran, QStringList());
+    }
+
+    // The CA goes into the machine's root store, for every user: only a CA
+    // the build carries gets there, whatever the user's settings file says.
+    void onlyTheBuildsCaIsInstalled_data()
+    {
+        const qx::BuildSettings built = qx::BuildSettings::defaults();
+        QTest::addColumn<QString>("ca");        // empty: no override
+        QTest::addColumn<QString>("installed"); // empty: refused
+        QTest::newRow("built-in") << "" << built.caCertificate();
+        QTest::newRow("legacy built-in") << built.legacyCaCertificate() << built.legacyCaCertificate();
+        QString crlf = built.caCertificate();
+        crlf.replace("\n", "\r\n");
+        QTest::newRow("built-in, other line ends") << crlf << built.caCertificate();
+        QTest::newRow("look-alike with the same name") << kLookAlikeCa << "";
+        QTest::newRow("built-in and another") << built.caCertificate() + kLookAlikeCa << "";
+        QTest::newRow("another and built-in") << QString(kLookAlikeCa) + built.caCertificate() << "";
+        QTest::newRow("not a certificate") << "-----BEGIN CERTIFICATE-----\nQUFB\n-----END CERTIFICATE-----\n"
+                                           << "";
+        QTest::newRow("empty text") << " "
+                                    << "";
+    }
+    void onlyTheBuildsCaIsInstalled()
+    {
+        QFETCH(QString, ca);
+        QFETCH(QString, installed);
+        if (!ca.isEmpty())
+            useSettings({{"ca_certificate", ca}});
+        const QString path = certificateFilePath();
+        QFile::remove(path);
+        QString message;
+        try {
+            qx::test::await(m_plugin->prepare());
+        } catch (const TunnelUnavailable &e) {
+            message = QString::fromUtf8(e.what());
+        }
+        const QStringList ran = commands();
+        useSettings({});
+        if (installed.isEmpty()) {
+            QVERIFY(message.contains("ca_certificate"));
+            QCOMPARE(ran, QStringList());
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QFile cert(path);
+        QVERIFY(cert.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(cert.readAll()), installed);
+        QVERIFY(ran.value(0).startsWith("Import-Certificate -FilePath "));
+    }
+
+    // The profile name comes from a look-up after start; nothing runs with
+    // an empty name while it is pending, or when it failed or never ended.
+    void operationsWaitForTheProfileName_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("lookUp"); // "arrives", "fails", "never"
+        QTest::addColumn<QString>("outcome");
+        const QList<std::pair<QString, QString>> known{{"prepared", "true"},
+                                                       {"prepare", "true"},
+                                                       {"connect", "done"},
+                                                       {"currentState", "connected"},
+                                                       {"disconnect", "done"}};
+        const QList<std::pair<QString, QString>> unknown{{"prepared", "false"},
+                                                         {"prepare", "unavailable"},
+                                                         {"connect", "unavailable"},
+                                                         {"currentState", "not connected"},
+                                                         {"disconnect", "unavailable"}};
+        for (const auto &[operation, outcome] : known)
+            QTest::addRow("%s, name arrives", qPrintable(operation)) << operation << "arrives" << outcome;
+        for (const QString lookUp : {"fails", "never"})
+            for (const auto &[operation, outcome] : unknown)
+                QTest::addRow("%s, look-up %s", qPrintable(operation), qPrintable(lookUp))
+                    << operation << lookUp << outcome;
+    }
+    void operationsWaitForTheProfileName()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, lookUp);
+        QFETCH(QString, outcome);
+        ZephyxVpnWindowsPlugin plugin(nullptr); // its profile name not known yet
+        plugin.setWaits(lookUp == "never" ? 5ms : 1s, 10ms);
+        m_runner.setHandler([&](const QString &, const QStringList &a) {
+            const QString c = a.value(1);
+            if (c.startsWith("Get-Process"))
+                return result(lookUp == "arrives" ? "  512  30  51200  80000  1.25  4242  1 quarnixvpn\r\n" : "");
+            return result(c.contains("ConnectionStatus") ? "Connected" : "");
+        });
+        auto task = runOperation(&plugin, operation);
+        QTest::qWait(20);
+        QCOMPARE(commands(), QStringList()); // waiting
+        if (lookUp != "never")
+            qx::test::await(plugin.lookUpProfileName(4242));
+        QCOMPARE(qx::test::await(std::move(task)), outcome);
+        QStringList ran = commands();
+        if (lookUp != "never")
+            QCOMPARE(ran.takeFirst(), "Get-Process -Id 4242");
+        if (lookUp != "arrives") {
+            QCOMPARE(ran, QStringList());
+            return;
+        }
+        QVERIFY(!ran.isEmpty());
+        for (const QString &c : ran) {
+            QVERIFY2(!c.contains("-Name ''") && !c.contains("rasdial ''") && !c.contains("-connectionname ''"),
+                     qPrintable(c));
+            QVERIFY2(c.contains("'auto.vpn.quarnixvpn'") || c.startsWith("Import-Certificate")
+                         || c.startsWith("Get-InstalledModule") || c.contains("Cert:/LocalMachine/Root/ |"),
+                     qPrintable(c));
+        }
     }
 
     void runSplitsAtSemicolons()
