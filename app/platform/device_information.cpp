@@ -19,7 +19,12 @@ std::optional<QString> DeviceInformation::keychainRead(const QString &key)
 
 void DeviceInformation::keychainWrite(const QString &key, const QString &value) { m_keychain.insert(key, value); }
 
-QCoro::Task<DeviceFacts> StaticDeviceInformation::read() { co_return m_facts; }
+QCoro::Task<DeviceFacts> StaticDeviceInformation::read()
+{
+    // A copy: QCoro moves out of a named member handed to co_return.
+    DeviceFacts facts = m_facts;
+    co_return facts;
+}
 
 DeviceInformation &deviceInformation()
 {

@@ -333,6 +333,17 @@ private Q_SLOTS:
         QCOMPARE(collect(OsPlatform::Macos, allFacts(), runner).value("devicetype").toString(), devicetype);
     }
 
+    // A layer answers every read alike: handing its facts out must not use
+    // them up.
+    void staticLayerReadsAlike()
+    {
+        StaticDeviceInformation layer(allFacts());
+        const DeviceFacts first = await(layer.read());
+        const DeviceFacts second = await(layer.read());
+        QCOMPARE(second.iosInfo.identifierForVendor, QStringLiteral("IDFV-1"));
+        QCOMPARE(second.iosInfo.identifierForVendor, first.iosInfo.identifierForVendor);
+    }
+
     // The device id lives in the keychain once it has been taken.
     void iosKeychain()
     {
