@@ -49,7 +49,12 @@ class DesktopShellTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { desktop::setTrayAvailable(false); }
+    void initTestCase()
+    {
+        desktop::setTrayAvailable(false);
+        // The client started below keeps to its flavour's folders.
+        seams::setAppDirName(QStringLiteral(QUARNIX_CLIENT_FLAVOUR));
+    }
 
     // Without a tray the close goes through, as it always did: the last
     // window closed ends the client.
