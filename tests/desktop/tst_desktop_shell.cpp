@@ -12,11 +12,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,6 +170,57 @@ private Q_SLOTS:
         SingleInstance other(otherDir.path());
         QCOMPARE(other.claim(), SingleInstance::Claim::First);
         QVERIFY(one.socketPath() != other.socketPath());
+    }
+
+    // A socket that another user listens on, in a runtime folder that user
+    // could write into, gets no hand-over: the later start fails and says
+    // who listens there. (Root gives the listener to another user.)
+    void noHandOverToAnotherUser()
+    {
+        if (::getuid() != 0)
+            QSKIP("only root can start a listener as another user");
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            QSKIP("dbus-daemon is not installed (scripts/install-deps.sh installs it)");
+        constexpr uid_t kStranger = 65534;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", savedRuntime); });
+        QTemporaryDir scratch(QStringLiteral("/tmp/qx-shell-XXXXXX"));
+        const QString runtime = scratch.path() + QStringLiteral("/run");
+        QVERIFY(QDir().mkpath(runtime));
+        QCOMPARE(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0777), 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+        // The first start's lock is held; the stranger listens where its
+        // socket would be.
+        const QString dir = scratch.path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(dir));
+        QLockFile held(dir + QStringLiteral("/instance.lock"));
+        QVERIFY(held.tryLock(0));
+        const QString socket = SingleInstance::socketPathsFor(dir).constFirst();
+        QVERIFY(socket.startsWith(runtime));
+        QProcess stranger;
+        stranger.setChildProcessModifier([] {
+            if (::setgid(kStranger) != 0 || ::setuid(kStranger) != 0)
+                ::_exit(126);
+        });
+        stranger.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                                QStringLiteral("--address=unix:path=") + socket});
+        QVERIFY2(stranger.waitForStarted(), qPrintable(stranger.errorString()));
+        const auto stop = qScopeGuard([&] {
+            stranger.terminate();
+            if (!stranger.waitForFinished(3000))
+                stranger.kill();
+        });
+        QTRY_VERIFY(QFileInfo::exists(socket) || stranger.state() == QProcess::NotRunning);
+        QCOMPARE(stranger.state(), QProcess::Running);
+        QCOMPARE(QFileInfo(socket).ownerId(), kStranger);
+
+        SingleInstance later(dir);
+        QCOMPARE(later.claim(), SingleInstance::Claim::Failed);
+        QVERIFY2(later.errorString().contains(QStringLiteral("user %1 listens there").arg(kStranger)),
+                 qPrintable(later.errorString()));
     }
 
     // Where a start looks for the first one: the runtime folder when a
