@@ -83,7 +83,7 @@ private Q_SLOTS:
     void secondStartHandsOver_data()
     {
         QTest::addColumn<QString>("runtime");
-        QTest::newRow("runtime folder") << "as given";
+        QTest::newRow("short runtime folder") << "as given";
         QTest::newRow("socket path one byte too long there") << "too long";
         QTest::newRow("socket name taken there") << "taken";
     }
@@ -93,34 +93,35 @@ private Q_SLOTS:
         const QString dataDir = seams::dataDir();
         const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", savedRuntime); });
+        // A runtime folder of its own, whatever the checkout's depth.
         QTemporaryDir scratch(QStringLiteral("/tmp/qx-shell-XXXXXX"));
-        bool inRuntime = true;
+        QString folder = scratch.path() + QStringLiteral("/run");
         if (runtime == QLatin1String("too long")) {
             // 107 bytes, one past what a local server takes, as in a
             // checkout at a path of 24 characters.
-            const QString socket = SingleInstance::socketPathsFor(dataDir).constFirst();
-            const qsizetype nameLength = socket.size() - QFileInfo(socket).path().size();
-            QString folder = scratch.path() + QLatin1Char('/');
+            const QString own = SingleInstance::socketPathsFor(dataDir).constLast();
+            const qsizetype nameLength = own.size() - QFileInfo(own).path().size();
             folder += QString(kRefusedSocketPath - nameLength - folder.size(), QLatin1Char('r'));
-            QVERIFY(QDir().mkpath(folder));
-            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
             QCOMPARE(QFile::encodeName(folder).size() + nameLength, kRefusedSocketPath);
-            inRuntime = false;
-        } else if (runtime == QLatin1String("taken")) {
-            QVERIFY(QDir().mkpath(SingleInstance::socketPathsFor(dataDir).constFirst()));
-            inRuntime = false;
         }
-        const auto cleanUp = qScopeGuard([&] {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+        const QStringList places = SingleInstance::socketPathsFor(dataDir);
+        if (runtime == QLatin1String("too long")) {
+            QCOMPARE(places.size(), qsizetype(1));
+        } else {
+            QCOMPARE(places.size(), qsizetype(2));
+            QVERIFY(places.constFirst().startsWith(folder + QLatin1Char('/')));
             if (runtime == QLatin1String("taken"))
-                QDir().rmdir(SingleInstance::socketPathsFor(dataDir).constFirst());
-        });
+                QVERIFY(QDir().mkpath(places.constFirst()));
+        }
+        const bool inRuntime = runtime == QLatin1String("as given");
 
         SingleInstance first(dataDir);
         QCOMPARE(first.claim(), SingleInstance::Claim::First);
-        const QString runtimeDir = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
         QVERIFY2(!first.socketPath().isEmpty(), qPrintable(first.errorString()));
-        QCOMPARE(first.socketPath().startsWith(runtimeDir + QLatin1Char('/')), inRuntime);
+        QCOMPARE(first.socketPath().startsWith(folder + QLatin1Char('/')), inRuntime);
         QQmlEngine engine;
         QQuickWindow window;
         DesktopShell shell(engine, &window, QDBusConnection(QString()), &first);
