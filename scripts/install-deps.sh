@@ -14,7 +14,7 @@ PACKAGES=(
   qml6-module-qttest qml6-module-qt-labs-platform
   qcoro-qt6-dev libssl-dev openssl
   fonts-roboto fonts-noto-color-emoji
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick libxcb1-dev
   iputils-ping iproute2 procps dbus
   desktop-file-utils appstream dpkg-dev librsvg2-bin optipng
   network-manager network-manager-strongswan strongswan strongswan-swanctl strongswan-pki

@@ -26,7 +26,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja "${CMAKE_ARGS[@]}"
 cmake --build "$BUILD_DIR" --parallel "${BUILD_PARALLEL:-$(nproc)}"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   # Short and private: Unix sockets may be placed here, and their paths are
-  # limited to 107 bytes (so not under $TMPDIR, which may lie deep).
+  # limited to 106 bytes (so not under $TMPDIR, which may lie deep).
   XDG_RUNTIME_DIR=$(mktemp -d /tmp/quarnix-run.XXXXXX)
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
   export XDG_RUNTIME_DIR

@@ -15,6 +15,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace qx {
 
@@ -33,6 +34,10 @@ DesktopShell::DesktopShell(QQmlEngine &engine, QQuickWindow *window, QDBusConnec
     if (desktop::trayAvailable()) {
         loadTray(engine);
         window->installEventFilter(this);
+        // Qt asks every window to close when the application quits (Quit in
+        // the menu, SIGTERM) and gives the quit up when one refuses: that
+        // close must go through.
+        QCoreApplication::instance()->installEventFilter(this);
     }
 }
 
@@ -49,9 +54,18 @@ void DesktopShell::loadTray(QQmlEngine &engine)
 }
 
 // With a tray the window's close hides it: the client and the tunnel go on.
+// A close while the application quits ends it, the tunnel left as it is.
 bool DesktopShell::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && m_tray) {
+    if (watched == QCoreApplication::instance()) {
+        if (event->type() == QEvent::Quit && !m_quitting) {
+            m_quitting = true;
+            // A quit that something else refused leaves the window as it was.
+            QTimer::singleShot(0, this, [this] { m_quitting = false; });
+        }
+        return false;
+    }
+    if (watched == m_window && event->type() == QEvent::Close && m_tray && !m_quitting) {
         event->ignore();
         goToTray();
         return true;

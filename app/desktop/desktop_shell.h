@@ -45,6 +45,7 @@ private:
     QPointer<QQuickWindow> m_window;
     DesktopNotifier m_notifier;
     QPointer<QObject> m_tray;
+    bool m_quitting = false;
 };
 
 } // namespace qx

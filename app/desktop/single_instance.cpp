@@ -13,6 +13,8 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <sys/socket.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace qx {
@@ -22,14 +24,36 @@ constexpr auto kLockName = "/instance.lock";
 constexpr auto kSocketPrefix = "/quarnix-";
 constexpr auto kSocketSuffix = ".instance";
 constexpr int kHashChars = 16;
-constexpr auto kFallbackBase = "/tmp";
 constexpr int kReadTimeoutMs = 1000;
+constexpr qint64 kConnectTimeoutMs = 1000;
+
+// Why the process at the other end of `socket` is not to be trusted with a
+// hand-over; empty when it runs as this user. A socket that someone else
+// managed to listen on first must not receive this start's request.
+QString strangerAt(const QLocalSocket &socket)
+{
+    const int fd = int(socket.socketDescriptor());
+#if defined(SO_PEERCRED)
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return QStringLiteral("cannot tell who listens there");
+    const uid_t uid = peer.uid;
+#else
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::getpeereid(fd, &uid, &gid) != 0)
+        return QStringLiteral("cannot tell who listens there");
+#endif
+    if (uid == ::getuid())
+        return {};
+    return QStringLiteral("user %1 listens there, not this user").arg(uid);
+}
 } // namespace
 
 SingleInstance::SingleInstance(const QString &dir, QObject *parent)
     : QObject(parent)
     , m_dir(QDir::cleanPath(dir))
-    , m_socketPath(socketPathFor(dir))
 {
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
 }
@@ -41,16 +65,25 @@ SingleInstance::~SingleInstance()
     m_lock.reset();
 }
 
-QString SingleInstance::socketPathFor(const QString &dir)
+QStringList SingleInstance::socketPathsFor(const QString &dir)
 {
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(QDir::cleanPath(dir)), QCryptographicHash::Sha256).toHex();
     const QString name = QLatin1String(kSocketPrefix) + QString::number(::getuid()) + QLatin1Char('-')
                          + QString::fromLatin1(hash.left(kHashChars)) + QLatin1String(kSocketSuffix);
+    QStringList paths;
     const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir() && SocketDir::fits(runtime + name))
-        return QDir::cleanPath(runtime) + name;
-    return QLatin1String(kFallbackBase) + name;
+    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) {
+        const QString path = QDir::cleanPath(runtime) + name;
+        if (SocketDir::fits(path))
+            paths << path;
+    }
+    // Made here when missing: the first start needs it, and for a later
+    // start it is the same check. Refused, it is left out.
+    const QString own = SocketDir::userDirectory(QLatin1String(SocketDir::kUserBase));
+    if (!own.isEmpty())
+        paths << own + name;
+    return paths;
 }
 
 SingleInstance::Claim SingleInstance::claim()
@@ -78,36 +111,59 @@ SingleInstance::Claim SingleInstance::claim()
 
 bool SingleInstance::listen()
 {
-    // We hold the lock: a socket file left there belongs to no one.
-    QLocalServer::removeServer(m_socketPath);
+    QStringList problems;
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server.listen(m_socketPath))
-        return true;
-    m_error = QStringLiteral("cannot listen on %1: %2").arg(m_socketPath, m_server.errorString());
+    for (const QString &path : socketPathsFor(m_dir)) {
+        // We hold the lock: a socket file left there belongs to no one.
+        QLocalServer::removeServer(path);
+        if (m_server.listen(path)) {
+            if (!problems.isEmpty())
+                logger().info(
+                    QVariantList{QStringLiteral("single instance"),
+                                 problems.join(QStringLiteral("; ")) + QStringLiteral("; listening on ") + path});
+            return true;
+        }
+        problems << QStringLiteral("cannot listen on %1: %2").arg(path, m_server.errorString());
+    }
+    if (problems.isEmpty()) // no place at all: say why the private folder is refused
+        (void)SocketDir::userDirectory(QLatin1String(SocketDir::kUserBase), &problems.emplace_back());
+    m_error = problems.join(QStringLiteral("; "));
     return false;
 }
 
-// The first start may still be setting up its socket: try again until the
-// hand-over time is over.
+// The first start may still be setting up its socket, in either place: ask
+// each in turn until the hand-over time is over.
 bool SingleInstance::handOver()
 {
     const QDeadlineTimer deadline(kHandOverTimeoutMs);
-    QString lastError;
+    const QStringList paths = socketPathsFor(m_dir);
+    QStringList problems;
     while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(int(deadline.remainingTime()))) {
+        problems.clear();
+        for (const QString &path : paths) {
+            QLocalSocket socket;
+            socket.connectToServer(path);
+            if (!socket.waitForConnected(int(qMin(deadline.remainingTime(), kConnectTimeoutMs)))) {
+                problems << path + QStringLiteral(": ") + socket.errorString();
+                continue;
+            }
+            if (const QString stranger = strangerAt(socket); !stranger.isEmpty()) {
+                problems << path + QStringLiteral(": ") + stranger;
+                continue;
+            }
             socket.write(kShowRequest);
             if (socket.waitForBytesWritten(kReadTimeoutMs)) {
                 socket.disconnectFromServer();
                 return true;
             }
+            problems << path + QStringLiteral(": ") + socket.errorString();
         }
-        lastError = socket.errorString();
         QThread::msleep(kRetryDelayMs);
     }
-    m_error = QStringLiteral("another instance holds %1 but does not answer on %2: %3")
-                  .arg(m_lock->fileName(), m_socketPath, lastError);
+    if (paths.isEmpty())
+        (void)SocketDir::userDirectory(QLatin1String(SocketDir::kUserBase), &problems.emplace_back());
+    m_error = QStringLiteral("another instance holds %1 but does not answer: %2")
+                  .arg(m_lock->fileName(), problems.join(QStringLiteral("; ")));
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -32,9 +33,14 @@ public:
     Claim claim();
     QString errorString() const { return m_error; }
 
-    // The socket of `dir`'s instance: in $XDG_RUNTIME_DIR when that has room,
-    // otherwise in the temporary folder, named after the folder's hash.
-    static QString socketPathFor(const QString &dir);
+    // Where `dir`'s instance may listen, in the order tried, named after the
+    // folder's hash: $XDG_RUNTIME_DIR when a socket there fits, then this
+    // user's private folder in /tmp (SocketDir::userDirectory()). The first
+    // start listens on the first of them where it can; a later start asks
+    // each in turn.
+    static QStringList socketPathsFor(const QString &dir);
+    // Where this process listens; empty before claim() or when nowhere.
+    QString socketPath() const { return m_server.isListening() ? m_server.fullServerName() : QString(); }
 
 Q_SIGNALS:
     // A later start asked for the window.
@@ -46,7 +52,6 @@ private:
     void onConnection();
 
     QString m_dir;
-    QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
     QString m_error;

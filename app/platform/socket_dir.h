@@ -11,8 +11,13 @@ namespace qx {
 // when this object goes.
 class SocketDir {
 public:
-    // Bytes a socket path may hold, without the terminating NUL.
+    // Bytes a socket path may hold, without the terminating NUL: one less
+    // than `sun_path` leaves for a C string, which is what Qt's local
+    // sockets accept (a 107-byte path is refused with "Name error").
     static const int kMaxSocketPath;
+    // With an access option QLocalServer binds in "<folder>/XXXXXX/s" first
+    // and renames the socket to its name: that path must fit too.
+    static constexpr int kListenDetour = 9;
     // The longest socket name a directory leaves room for unless told.
     static constexpr int kDefaultNameRoom = 24;
 
@@ -32,8 +37,18 @@ public:
     // naming the path and the limit, when it would not fit.
     QString socketPath(const QString &name, QString *error = nullptr) const;
 
-    // True when `path` fits a socket address.
+    // True when a local server can listen on `path`: the path and the
+    // temporary one beside it fit a socket address.
     static bool fits(const QString &path);
+
+    // This user's own folder under `base`, for sockets that a later process
+    // must find again by name: "<base>/quarnix-<uid>", made 0700 when
+    // missing. Empty, with `error` saying why, unless it is a directory (not
+    // a link) owned by this user with mode 0700: anything else someone else
+    // may have made or may write into.
+    static QString userDirectory(const QString &base, QString *error = nullptr);
+    // Where userDirectory() is placed outside the tests.
+    static constexpr auto kUserBase = "/tmp";
     // "Unix socket path <path> is N bytes long; at most M fit."
     static QString tooLongMessage(const QString &path);
 

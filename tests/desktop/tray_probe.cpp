@@ -134,12 +134,26 @@ QString TrayProbe::read(TrayItemView *view)
     return {};
 }
 
-QString TrayProbe::click(int entryId) const
+namespace {
+QDBusMessage clickEvent(const QString &service, const QString &menuPath, int entryId)
 {
     QDBusMessage event =
-        QDBusMessage::createMethodCall(m_service, m_menuPath, QLatin1String(kMenuInterface), QStringLiteral("Event"));
+        QDBusMessage::createMethodCall(service, menuPath, QLatin1String(kMenuInterface), QStringLiteral("Event"));
     event.setArguments({entryId, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
-    return errorOf(callAndWait(m_bus, event));
+    return event;
+}
+} // namespace
+
+QString TrayProbe::click(int entryId) const
+{
+    return errorOf(callAndWait(m_bus, clickEvent(m_service, m_menuPath, entryId)));
+}
+
+void TrayProbe::clickAndGo(int entryId) const
+{
+    QDBusMessage event = clickEvent(m_service, m_menuPath, entryId);
+    event.setAutoStartService(false);
+    m_bus.send(event);
 }
 
 QString TrayProbe::activate() const

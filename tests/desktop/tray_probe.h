@@ -48,6 +48,9 @@ public:
     QString read(TrayItemView *view);
     // A click on an entry of the menu that the last read() found.
     QString click(int entryId) const;
+    // The same click, sent without waiting for the answer: the entry may end
+    // the process before it answers.
+    void clickAndGo(int entryId) const;
     QString activate() const; // a left click on the icon
 
 private:

@@ -1,11 +1,13 @@
 // The tray item of the real window as a panel sees it, against a stand-in
 // watcher on a private session bus: it registers, shows the tunnel state,
 // its Connect is the switch's command, and closing the window goes to the
-// tray (with the hint once) while a click on the icon brings it back.
+// tray (with the hint once) while a click on the icon brings it back. The
+// real client executable with a tray ends on Quit in its menu and on SIGTERM.
 #include "private_bus.h"
 #include "stand_ins.h"
 #include "tray_probe.h"
 #include "ui_app.h"
+#include "x_window.h"
 
 #include "app_controller.h"
 #include "desktop/desktop_shell.h"
@@ -13,11 +15,19 @@
 #include "model/data_model.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace qx;
 using namespace qx::test;
@@ -27,6 +37,9 @@ namespace {
 const QString kEmail = QStringLiteral("free@quarnix.example");
 const QString kPassword = QStringLiteral("demo-pass-1");
 constexpr auto kProbeConnection = "tray-probe";
+constexpr auto kClientProbeConnection = "client-tray-probe";
+// Quit and a logout's SIGTERM end the client within this time.
+constexpr qint64 kEndLimitMs = 2000;
 } // namespace
 
 class DesktopTrayTest : public QObject {
@@ -174,6 +187,82 @@ private Q_SLOTS:
         QCOMPARE(received.size(), qsizetype(1));
         QCOMPARE(received[0].summary, QStringLiteral("Quarnix VPN is still running"));
         appendEvidence(QStringLiteral("notifications.txt"), received[0].dump());
+    }
+
+    // The client executable with a tray, in folders of its own, ends within
+    // 2 s on Quit in its tray menu and on SIGTERM, whether its window is
+    // shown or was closed to the tray.
+    void clientEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("closedToTray");
+        QTest::newRow("Quit in the tray menu") << "quit" << false;
+        QTest::newRow("Quit in the tray menu, window in the tray") << "quit" << true;
+        QTest::newRow("SIGTERM") << "sigterm" << false;
+        QTest::newRow("SIGTERM, window in the tray") << "sigterm" << true;
+    }
+    void clientEnds()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, closedToTray);
+        QTemporaryDir home;
+        const QString config = home.path() + QStringLiteral("/config/") + QStringLiteral(QUARNIX_CLIENT_FLAVOUR);
+        QVERIFY(QDir().mkpath(config));
+        QFile settings(config + QStringLiteral("/build-settings.json"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(QJsonDocument(QJsonObject{{QStringLiteral("service_host"), app.service().apiHost()},
+                                                 {QStringLiteral("service_ca_file"), app.service().caFile()}})
+                           .toJson());
+        settings.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+
+        const QStringList before = desktop.watcher.items();
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.setProcessChannelMode(QProcess::MergedChannels);
+        client.start(QStringLiteral(QUARNIX_CLIENT_BINARY), {});
+        QVERIFY2(client.waitForStarted(), qPrintable(client.errorString()));
+        const auto stop = qScopeGuard([&] {
+            if (client.state() != QProcess::NotRunning) {
+                client.kill();
+                client.waitForFinished();
+            }
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << "client output:\n" << client.readAll();
+        });
+        QString item;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QString &registered : desktop.watcher.items())
+                    if (!before.contains(registered))
+                        item = registered;
+                return !item.isEmpty();
+            }(),
+            UiApp::kStepTimeoutMs);
+        TrayProbe clientProbe(QDBusConnection::connectToBus(bus.address(), QLatin1String(kClientProbeConnection)),
+                              item);
+        TrayItemView view;
+        QTRY_VERIFY_WITH_TIMEOUT(clientProbe.read(&view).isEmpty() && view.entry(QStringLiteral("Quit")),
+                                 UiApp::kStepTimeoutMs);
+        if (closedToTray) {
+            // The window manager's close button, as the window sees it.
+            const QString closed = closeWindowOf(client.processId());
+            QVERIFY2(closed.isEmpty(), qPrintable(closed));
+        }
+
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        if (how == QLatin1String("quit"))
+            clientProbe.clickAndGo(view.entry(QStringLiteral("Quit"))->id);
+        else
+            QCOMPARE(::kill(pid_t(client.processId()), SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning, 3 * kEndLimitMs);
+        QVERIFY2(sinceAsked.elapsed() <= kEndLimitMs, qPrintable(QString::number(sinceAsked.elapsed())));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
     }
 };
 

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using qx::SocketDir;
 
@@ -106,6 +108,103 @@ private slots:
             QVERIFY(QFileInfo::exists(socket));
         }
         QVERIFY2(!QFileInfo::exists(dirPath), "the directory outlived its owner");
+    }
+
+    // The limit is where Qt's local server stops listening, with the access
+    // option the single-instance socket uses: that binds in a temporary
+    // folder beside the name first ("<folder>/XXXXXX/s"), so a short name in
+    // a deep folder is refused too.
+    void limitIsWhereListenStops_data()
+    {
+        QTest::addColumn<int>("folderLength");
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<bool>("listens");
+        constexpr int kName = 40;
+        for (int length = 105; length <= 108; ++length)
+            QTest::addRow("%d bytes", length) << length - 1 - kName << kName << (length <= 106);
+        QTest::newRow("3-byte name in a 97-byte folder") << 97 << 3 << true;
+        QTest::newRow("3-byte name in a 98-byte folder") << 98 << 3 << false;
+    }
+    void limitIsWhereListenStops()
+    {
+        QFETCH(int, folderLength);
+        QFETCH(int, nameLength);
+        QFETCH(bool, listens);
+        QString folder = m_root.path() + QStringLiteral("/limit-%1-%2-").arg(folderLength).arg(nameLength);
+        folder += QString(folderLength - folder.size(), QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QLatin1Char('/') + QString(nameLength, QLatin1Char('n'));
+        QCOMPARE(QFile::encodeName(folder).size(), folderLength);
+
+        QLocalServer server;
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        QCOMPARE(server.listen(path), listens);
+        QCOMPARE(SocketDir::fits(path), listens);
+        if (listens) {
+            QLocalSocket client;
+            client.connectToServer(path);
+            QVERIFY2(client.waitForConnected(1000), qPrintable(client.errorString()));
+        }
+    }
+
+    // The user's own folder for sockets that a later start must find by
+    // name: made 0700 when missing, and taken only when it is a folder (no
+    // link) of this user with mode 0700, so that no one else can have put a
+    // socket there.
+    void userDirectory_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("missing") << "nothing" << QString();
+        QTest::newRow("ours, 0700") << "folder 0700" << QString();
+        QTest::newRow("ours, 0755") << "folder 0755"
+                                    << "mode 0755";
+        QTest::newRow("ours, 0700 with the sticky bit") << "folder 1700"
+                                                        << "mode 01700";
+        QTest::newRow("a link to our 0700 folder") << "link"
+                                                   << "not a directory";
+        QTest::newRow("a file") << "file"
+                                << "not a directory";
+        QTest::newRow("another user's, 0700") << "stranger's folder"
+                                              << "belongs to user 65534";
+    }
+    void userDirectory()
+    {
+        QFETCH(QString, found);
+        QFETCH(QString, refusal);
+        const QString base = m_root.path() + QStringLiteral("/user/") + QLatin1String(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(base));
+        const QString expected = base + QStringLiteral("/quarnix-") + QString::number(::getuid());
+        const QByteArray native = QFile::encodeName(expected);
+        if (found.startsWith(QLatin1String("folder ")) || found == QLatin1String("stranger's folder")) {
+            QVERIFY(QDir().mkpath(expected));
+            const uint mode = found.startsWith(QLatin1String("folder ")) ? found.mid(7).toUInt(nullptr, 8) : 0700;
+            QCOMPARE(::chmod(native.constData(), mode), 0);
+            if (found == QLatin1String("stranger's folder") && ::chown(native.constData(), 65534, 65534) != 0)
+                QSKIP("only root can give a folder to another user");
+        } else if (found == QLatin1String("link")) {
+            QVERIFY(QDir().mkpath(base + QStringLiteral("/elsewhere")));
+            QCOMPARE(::chmod(QFile::encodeName(base + QStringLiteral("/elsewhere")).constData(), 0700), 0);
+            QVERIFY(QFile::link(base + QStringLiteral("/elsewhere"), expected));
+        } else if (found == QLatin1String("file")) {
+            QFile file(expected);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        QString error;
+        const QString dir = SocketDir::userDirectory(base, &error);
+        if (refusal.isEmpty()) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(dir, expected);
+            struct stat st { };
+            QCOMPARE(::lstat(native.constData(), &st), 0);
+            QVERIFY(S_ISDIR(st.st_mode));
+            QCOMPARE(st.st_uid, ::getuid());
+            QCOMPARE(st.st_mode & 07777, 0700u);
+        } else {
+            QVERIFY(dir.isEmpty());
+            QVERIFY2(error.contains(expected) && error.contains(refusal), qPrintable(error));
+        }
     }
 
     void refusesWithPathAndLimit()
