@@ -98,6 +98,15 @@ QCoro::Task<QString> ZephyxVpnWindowsPlugin::knownProfileName()
     co_return QString(m_profileName);
 }
 
+QCoro::Task<QString> ZephyxVpnWindowsPlugin::requiredProfileName()
+{
+    QPointer<ZephyxVpnWindowsPlugin> self(this);
+    QString name = co_await knownProfileName();
+    if (self && name.isEmpty())
+        throw TunnelUnavailable(kNoProfileName);
+    co_return name;
+}
+
 QString ZephyxVpnWindowsPlugin::tunnelHost() const
 {
     // The settings file is the user's to write, and the name goes into the
@@ -173,11 +182,9 @@ QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepared()
 QCoro::Task<bool> ZephyxVpnWindowsPlugin::prepare()
 {
     QPointer<ZephyxVpnWindowsPlugin> self(this);
-    const QString name = co_await knownProfileName();
+    const QString name = co_await requiredProfileName();
     if (!self)
         co_return false;
-    if (name.isEmpty())
-        throw TunnelUnavailable(kNoProfileName);
     const QString host = tunnelHost();
     const std::optional<QString> ca = builtInCaCertificate(qx::seams::buildSettings().caCertificate());
     if (!ca)
@@ -224,11 +231,9 @@ QCoro::Task<> ZephyxVpnWindowsPlugin::hostsSet(QString server)
 QCoro::Task<> ZephyxVpnWindowsPlugin::connectIkev2EAP(ConnectArgs args)
 {
     QPointer<ZephyxVpnWindowsPlugin> self(this);
-    const QString name = co_await knownProfileName();
+    const QString name = co_await requiredProfileName();
     if (!self)
         co_return;
-    if (name.isEmpty())
-        throw TunnelUnavailable(kNoProfileName);
     co_await hostsSet(args.server);
     if (!self)
         co_return;
@@ -274,11 +279,9 @@ QCoro::Task<ZephyxVpnState> ZephyxVpnWindowsPlugin::currentState()
 QCoro::Task<> ZephyxVpnWindowsPlugin::disconnect()
 {
     QPointer<ZephyxVpnWindowsPlugin> self(this);
-    const QString name = co_await knownProfileName();
+    const QString name = co_await requiredProfileName();
     if (!self)
         co_return;
-    if (name.isEmpty())
-        throw TunnelUnavailable(kNoProfileName);
     m_states.add(ZephyxVpnState::disconnecting);
     co_await powershell(QStringLiteral("rasdial %1 /DISCONNECT;").arg(psLiteral(name)));
 }

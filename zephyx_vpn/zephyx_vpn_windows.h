@@ -104,6 +104,8 @@ private:
     // kProfileNameChecks × the profile-name wait; empty when it failed or
     // did not finish in time (or the plugin is gone).
     QCoro::Task<QString> knownProfileName();
+    // The same, throwing TunnelUnavailable when it is not known.
+    QCoro::Task<QString> requiredProfileName();
     QCoro::Task<qx::CommandResult> powershell(QString command, qx::RunOptions options = {});
     QCoro::Task<> onConnectivityChanged(QString kind);
     // The host name the profile dials; throws when the settings hold none.
