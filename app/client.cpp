@@ -36,6 +36,9 @@ Q_IMPORT_QML_PLUGIN(QuarnixPlugin)
 // The composition root: every layer is built here once and handed in.
 int qx::runClient(int argc, char *argv[], const ClientOptions &options)
 {
+    // The log first: everything below may write to it, Qt's and QML's
+    // messages included.
+    qx::installLogger({qx::seams::tempDir(), [] { return qx::seams::now(); }});
     qx::giveLargeBlocksBack();
     // The flavour decides the names, folders and skin of everything below.
     qx::installFlavour(options.applicationId);

@@ -1,8 +1,9 @@
 #include "logger.h"
 
-#include "platform/seams.h"
-
+#include <QDir>
 #include <QFile>
+
+#include <atomic>
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,6 +13,32 @@
 #include <unistd.h>
 
 namespace qx {
+
+namespace logArea {
+// Debug and trace stay off until a rule switches them on.
+Q_LOGGING_CATEGORY(lcApp, "qx.app", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcModel, "qx.model", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcVpn, "qx.vpn", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcUi, "qx.ui", QtInfoMsg)
+
+const QLoggingCategory &app() { return lcApp(); }
+const QLoggingCategory &model() { return lcModel(); }
+const QLoggingCategory &vpn() { return lcVpn(); }
+const QLoggingCategory &ui() { return lcUi(); }
+
+const QLoggingCategory &of(const char *sourceFile)
+{
+    const std::string_view file(sourceFile ? sourceFile : "");
+    const auto in = [&file](std::string_view folder) { return file.find(folder) != std::string_view::npos; };
+    if (in("zephyx_vpn/"))
+        return lcVpn();
+    if (in("app/model/"))
+        return lcModel();
+    if (in("app/ui/") || in("app/desktop/"))
+        return lcUi();
+    return lcApp();
+}
+} // namespace logArea
 
 namespace {
 constexpr int kFrameWidth = 179;
@@ -74,7 +101,6 @@ QString coloured(int n, const QString &line)
 TimeLogger::TimeLogger(Options options)
     : m_options(std::move(options))
 {
-    m_filter.level = LogLevel::Info;
     if (!m_options.clock)
         m_options.clock = [] { return QDateTime::currentDateTime(); };
     openFile();
@@ -172,10 +198,21 @@ void TimeLogger::writeFile(const QByteArray &bytes)
     }
 }
 
+bool TimeLogger::enabledIn(const QLoggingCategory &area, LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Trace:
+    case LogLevel::Debug: return area.isDebugEnabled();
+    case LogLevel::Info: return area.isInfoEnabled();
+    case LogLevel::Warning: return area.isWarningEnabled();
+    case LogLevel::Error: return area.isCriticalEnabled();
+    }
+    return false;
+}
+
 void TimeLogger::log(LogLevel level, const QString &message)
 {
-    if (!m_filter.shouldLog(level))
-        return;
+    const QMutexLocker<QRecursiveMutex> locked(&m_writing);
     const QString prefixed = m_options.clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ')
                              + levelName(level) + QLatin1Char(' ') + message;
     const QStringList lines = frame(level, prefixed);
@@ -185,10 +222,57 @@ void TimeLogger::log(LogLevel level, const QString &message)
     std::fflush(m_options.console);
 }
 
+namespace {
+std::atomic<TimeLogger *> g_logger{nullptr};
+
+bool isOurs(const char *category) { return category && std::string_view(category).starts_with("qx."); }
+
+// Qt's messages, QML's among them, framed like our own events. Ours log
+// straight to the logger (trace keeps its label that way); one that comes
+// through qCDebug(logArea::vpn()) and the like is let through by its
+// category and written as it is. Of Qt's own categories, warnings and
+// errors are written; their debug and info output is Qt's chatter.
+void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    LogLevel level = LogLevel::Debug;
+    switch (type) {
+    case QtDebugMsg: level = LogLevel::Debug; break;
+    case QtInfoMsg: level = LogLevel::Info; break;
+    case QtWarningMsg: level = LogLevel::Warning; break;
+    case QtCriticalMsg:
+    case QtFatalMsg: level = LogLevel::Error; break;
+    }
+    const bool ours = isOurs(context.category);
+    if (!ours && level < LogLevel::Warning)
+        return;
+    const bool plain = ours || !context.category || std::string_view(context.category) == "default";
+    logger().log(level, plain ? message : QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
+}
+} // namespace
+
+void installLogger(TimeLogger::Options options)
+{
+    options.console = stdout;
+    // The one a logger() before this made is kept: references to it may
+    // still be in use.
+    g_logger.store(new TimeLogger(std::move(options)));
+    qInstallMessageHandler(handleQtMessage);
+}
+
 TimeLogger &logger()
 {
-    static TimeLogger instance({seams::tempDir(), [] { return seams::now(); }, stdout});
-    return instance;
+    if (TimeLogger *installed = g_logger.load())
+        return *installed;
+    // Used before the composition root installed one.
+    [[maybe_unused]] static TimeLogger *early = [] {
+        QString dir = QDir::tempPath();
+        while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+            dir.chop(1);
+        auto *made = new TimeLogger({dir, {}, stdout});
+        TimeLogger *none = nullptr;
+        return g_logger.compare_exchange_strong(none, made) ? made : (delete made, none);
+    }();
+    return *g_logger.load();
 }
 
 } // namespace qx

@@ -114,6 +114,8 @@ void installCrashHooks()
         return;
     // Uncaught failures of detached tasks are recorded from now on.
     setCrashReporter(&FirebaseLayer::instance());
+    // Set on top of the logger's handler (installLogger()), which it hands
+    // every message on to, so that they still reach the day's file.
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &ctx, const QString &msg) {
         // Errors of the screens come as warnings that name their QML file.

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -306,6 +308,85 @@ private Q_SLOTS:
         QCOMPARE(::lstat(QFile::encodeName(log->filePath()).constData(), &st), 0);
         QVERIFY(S_ISREG(st.st_mode));
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+
+    // The area of a call is that of the folder its source file lives in.
+    void areaOfASourceFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("vpn platform") << "/src/zephyx_vpn/zephyx_vpn_linux.cpp"
+                                      << "qx.vpn";
+        QTest::newRow("model") << "/src/app/model/node_list.cpp"
+                               << "qx.model";
+        QTest::newRow("screen controller") << "/src/app/ui/startup.cpp"
+                                           << "qx.ui";
+        QTest::newRow("desktop shell") << "/src/app/desktop/desktop_shell.cpp"
+                                       << "qx.ui";
+        QTest::newRow("platform layer") << "/src/app/platform/preference_store.cpp"
+                                        << "qx.app";
+        QTest::newRow("composition root") << "/src/app/client.cpp"
+                                          << "qx.app";
+        QTest::newRow("relative path") << "app/model/tokens.cpp"
+                                       << "qx.model";
+        QTest::newRow("no file") << ""
+                                 << "qx.app";
+    }
+    void areaOfASourceFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, category);
+        QCOMPARE(QString::fromLatin1(logArea::of(file.toUtf8().constData()).categoryName()), category);
+    }
+
+    // A logging rule switches debug and trace on for its area only; info and
+    // above are written everywhere without one.
+    void rulesSwitchDebugOnForOneArea_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("notWritten");
+        const QStringList infos{"INFO vpn info", "INFO model info", "INFO app info"};
+        const QStringList details{"DEBUG vpn debug",   "TRACE vpn trace", "DEBUG model debug",
+                                  "TRACE model trace", "DEBUG app debug", "TRACE app trace"};
+        QTest::newRow("no rule") << "" << infos << details;
+        QTest::newRow("vpn") << "qx.vpn.debug=true" << infos + details.mid(0, 2) << details.mid(2);
+        QTest::newRow("model") << "qx.model.debug=true" << infos + details.mid(2, 2)
+                               << details.mid(0, 2) + details.mid(4);
+        // A call without an area takes its file's: this one's is qx.app.
+        QTest::newRow("app, by the calling file") << "qx.app.debug=true" << infos + details.mid(4) << details.mid(0, 4);
+        QTest::newRow("all of ours") << "qx.*.debug=true" << infos + details << QStringList();
+        QTest::newRow("info off for vpn") << "qx.vpn.info=false" << infos.mid(1) << infos.mid(0, 1) + details;
+    }
+    void rulesSwitchDebugOnForOneArea()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, notWritten);
+        QLoggingCategory::setFilterRules(rules);
+        const auto reset = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
+        Capture c;
+        TimeLogger log(c.options());
+        log.debug(logArea::vpn(), "vpn debug");
+        log.trace(logArea::vpn(), QVariantList{"vpn", "trace"});
+        log.info(logArea::vpn(), "vpn info");
+        log.debug(logArea::model(), "model debug");
+        log.trace(logArea::model(), "model trace");
+        log.info(logArea::model(), "model info");
+        log.debug("app debug");
+        log.trace("app trace");
+        log.info("app info");
+        const QString file = readAll(log.filePath()).replace("[vpn, trace]", "vpn trace");
+        const QString console = c.text().replace("[vpn, trace]", "vpn trace");
+        for (const QString &line : written) {
+            QVERIFY2(file.contains("2024-05-01 08:30:00 " + line), qPrintable(line));
+            QVERIFY2(console.contains("2024-05-01 08:30:00 " + line), qPrintable(line));
+        }
+        for (const QString &line : notWritten) {
+            QVERIFY2(!file.contains(line.section(' ', 1)), qPrintable(line));
+            QVERIFY2(!console.contains(line.section(' ', 1)), qPrintable(line));
+        }
+        QCOMPARE(log.enabled(LogLevel::Trace), written.contains("TRACE app trace"));
     }
 
     void unwritableDirectoryFallsBackToConsole()
