@@ -28,6 +28,7 @@ namespace qx {
 
 namespace {
 int g_inFlight = 0;
+bool g_ending = false; // the event loop has ended: no request starts any more
 
 // One access manager per set of trusted CAs: a manager keeps connections
 // open for reuse, and a connection verified under one set must never carry a
@@ -36,6 +37,28 @@ QHash<QString, QPointer<QNetworkAccessManager>> &managers()
 {
     static QHash<QString, QPointer<QNetworkAccessManager>> all;
     return all;
+}
+
+// Requests still running when the event loop has ended are cancelled. A
+// manager's HTTP thread reports a finished TLS handshake to this thread and
+// waits until it has been delivered; once the loop has ended nothing delivers
+// it, and closing the connections below would wait five seconds on that
+// thread before giving up. A cancelled request's reply is deleted here, which
+// drops what was waiting for it and disconnects it from the HTTP thread.
+// What the cancelled requests' callers would send in turn (error reports)
+// does not start.
+void endTransfers()
+{
+    g_ending = true;
+    for (const auto &manager : std::as_const(managers())) {
+        if (!manager)
+            continue;
+        const auto replies = manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+        for (QNetworkReply *reply : replies)
+            if (reply->isRunning())
+                reply->abort(); // the waiting request ends and hands its reply to deleteLater()
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The managers are children of the application object and would go only
@@ -54,7 +77,11 @@ QNetworkAccessManager &accessManager(const QString &trustKey)
 {
     QPointer<QNetworkAccessManager> &manager = managers()[trustKey];
     if (!manager) {
-        static const bool closesAtExit = (qAddPostRoutine(closeConnections), true);
+        static const bool closesAtExit = [] {
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, endTransfers);
+            qAddPostRoutine(closeConnections);
+            return true;
+        }();
         Q_UNUSED(closesAtExit)
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setProxy(QNetworkProxy::NoProxy);
@@ -205,6 +232,8 @@ QCoro::Task<HttpResponse> transfer(HttpClient::Options o, HttpRequest req)
         throw HttpFailure(HttpFailureKind::unknown, QStringLiteral("invalid request URL: ") + url.errorString(),
                           req.path);
     co_await systemCasRead();
+    if (g_ending)
+        throw HttpFailure(HttpFailureKind::cancel, QStringLiteral("not sent: the client is ending"), req.path);
     QNetworkReply *reply = start(o, req, url);
     const auto w = watch(reply, o.timeouts, url);
     ++g_inFlight;

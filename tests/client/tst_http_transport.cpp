@@ -1,12 +1,15 @@
 // The transport against small local HTTP servers whose misbehaviour the
 // test scripts: answers that come slowly, trickle in for ever or stop, and
-// redirects that leave the origin of the base URL.
+// redirects that leave the origin of the base URL; and a process that quits
+// in the middle of a TLS handshake.
 #include "await_task.h"
+#include "service_process.h"
 
 #include "model/http_client.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -62,6 +65,57 @@ void writeJson(QTcpSocket *s, const QByteArray &body)
     s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
              + "\r\n\r\n" + body);
 }
+
+// Passes TCP between a client and `upstream`, holding what upstream sends
+// until release(): a TLS handshake that has begun and not ended.
+class HoldingRelay : public QObject {
+public:
+    explicit HoldingRelay(quint16 upstream)
+        : m_upstream(upstream)
+    {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = m_server.nextPendingConnection()) {
+                ++connections;
+                auto *up = new QTcpSocket(client);
+                up->connectToHost(QHostAddress::LocalHost, m_upstream);
+                auto toUp = std::make_shared<QByteArray>();
+                connect(client, &QTcpSocket::readyRead, up, [client, up, toUp, this] {
+                    *toUp += client->readAll();
+                    if (up->state() == QAbstractSocket::ConnectedState)
+                        up->write(std::exchange(*toUp, {}));
+                    clientSpoke = true;
+                });
+                connect(up, &QTcpSocket::connected, up, [up, toUp] { up->write(std::exchange(*toUp, {})); });
+                auto held = std::make_shared<QByteArray>();
+                m_held.append({client, held});
+                connect(up, &QTcpSocket::readyRead, client, [client, up, held, this] {
+                    *held += up->readAll();
+                    if (m_released)
+                        client->write(std::exchange(*held, {}));
+                });
+                connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    void release()
+    {
+        m_released = true;
+        for (const auto &[client, held] : std::as_const(m_held))
+            if (client)
+                client->write(std::exchange(*held, {}));
+    }
+
+    bool clientSpoke = false;
+    int connections = 0;
+
+private:
+    QTcpServer m_server;
+    quint16 m_upstream;
+    bool m_released = false;
+    QList<std::pair<QPointer<QTcpSocket>, std::shared_ptr<QByteArray>>> m_held;
+};
 
 HttpClient clientFor(const QString &origin, HttpTimeouts timeouts = {1500, 1500, 3000, 4096})
 {
@@ -232,6 +286,36 @@ private Q_SLOTS:
         }
         QVERIFY(other.heads.isEmpty());
         QCOMPARE(HttpClient::inFlight(), 0);
+    }
+
+    // Quit while a request's TLS handshake is under way, the handshake ending
+    // during the rest of the teardown: the process still ends with its
+    // teardown, not five seconds later, and the report of the cancelled
+    // request is not sent.
+    void quitDuringHandshakeEndsPromptly()
+    {
+        qx::test::ServiceProcess service;
+        QVERIFY2(service.isReady(), qPrintable(service.errorString()));
+        HoldingRelay relay(quint16(service.apiHost().section(QLatin1Char(':'), -1).toUInt()));
+        constexpr int kTeardownMs = 1500;
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(QStringLiteral(TRANSPORT_QUIT_PROBE), {QStringLiteral("https://127.0.0.1:%1/api").arg(relay.port()),
+                                                           service.caFile(), QString::number(kTeardownMs)});
+        QVERIFY2(probe.waitForStarted(), qPrintable(probe.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(relay.clientSpoke, 15000);
+
+        QElapsedTimer sinceQuit;
+        sinceQuit.start();
+        probe.write("quit\n");
+        probe.closeWriteChannel();
+        QTest::qWait(300);
+        relay.release(); // the handshake ends while the probe tears down
+        QTRY_VERIFY_WITH_TIMEOUT(probe.state() == QProcess::NotRunning, 15000);
+        QVERIFY2(sinceQuit.elapsed() < kTeardownMs + 2000, qPrintable(QString::number(sinceQuit.elapsed())));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 0);
+        QCOMPARE(relay.connections, 1);
     }
 };
 

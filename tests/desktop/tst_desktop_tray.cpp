@@ -40,10 +40,6 @@ constexpr auto kProbeConnection = "tray-probe";
 constexpr auto kClientProbeConnection = "client-tray-probe";
 // Quit and a logout's SIGTERM end the client within this time.
 constexpr qint64 kEndLimitMs = 2000;
-// Once the window was closed to the tray, the end sometimes waits about 5 s
-// more, before the process exits on its own; the cause is not found yet.
-// Until it is, those rows hold the client to ending at all, within this.
-constexpr qint64 kEndFromTrayLimitMs = 7000;
 } // namespace
 
 class DesktopTrayTest : public QObject {
@@ -263,9 +259,8 @@ private Q_SLOTS:
             clientProbe.clickAndGo(view.entry(QStringLiteral("Quit"))->id);
         else
             QCOMPARE(::kill(pid_t(client.processId()), SIGTERM), 0);
-        const qint64 limit = closedToTray ? kEndFromTrayLimitMs : kEndLimitMs;
-        QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning, 2 * kEndFromTrayLimitMs);
-        QVERIFY2(sinceAsked.elapsed() <= limit, qPrintable(QString::number(sinceAsked.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning, 5 * kEndLimitMs);
+        QVERIFY2(sinceAsked.elapsed() <= kEndLimitMs, qPrintable(QString::number(sinceAsked.elapsed())));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
     }
