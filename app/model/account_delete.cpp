@@ -19,11 +19,7 @@ constexpr auto kDeletePinPath = "/user/delaccountpre/?email=";
 constexpr auto kDeletePath = "/user/delaccount/";
 constexpr auto kDeleteReportPath = "/logdelete/";
 
-QString accountEmailOf(const DataModel &model)
-{
-    const QJsonValue v = model.userInfo().value(QStringLiteral("email"));
-    return v.isString() ? v.toString() : QString();
-}
+QString accountEmailOf(const DataModel &model) { return UserRecord::fromJson(model.userInfo()).emailText(); }
 
 QVariantMap deleteEventParameters(const QString &email)
 {

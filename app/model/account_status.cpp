@@ -3,9 +3,6 @@
 #include "account_status.h"
 
 #include "iso_time.h"
-#include "platform/json_number.h"
-
-#include <QJsonArray>
 
 namespace qx {
 
@@ -17,41 +14,17 @@ constexpr double kNoQuotaMinDailyMB = 1.0;
 constexpr double kNoQuotaMinMonthlyGB = 0.01;
 constexpr auto kNoStopTime = "2038-01-01 00:00:00+0000";
 
-qint64 integer(const QJsonValue &v) { return jsonInteger(v, 0); }
-
-qint64 summaryTotal(const QJsonObject &user, const QString &key)
+Account::Type typeOf(const UserRecord &user, bool signedIn, const QDateTime &now)
 {
-    const QJsonObject s = user.value(key).toObject();
-    return saturatedSum(integer(s.value(QStringLiteral("total_send"))),
-                        integer(s.value(QStringLiteral("total_receive"))));
-}
-
-qint64 limit(const QJsonObject &user, const char *key)
-{
-    return integer(user.value(QStringLiteral("connect_limit")).toObject().value(QLatin1String(key)));
-}
-
-QJsonArray purchases(const QJsonObject &user) { return user.value(QStringLiteral("purchased")).toArray(); }
-
-Account::Type typeOf(const QJsonObject &user, bool signedIn, const QDateTime &now)
-{
-    QString email;
-    if (user.contains(QStringLiteral("email"))) {
-        const QJsonValue e = user.value(QStringLiteral("email"));
-        email = e.isNull() ? QStringLiteral("null") : e.toVariant().toString();
-    }
-    const QJsonArray bought = purchases(user);
-    if (bought.isEmpty()) {
-        if (!signedIn)
-            return Account::Type::NotLogin;
-        if (!email.isEmpty() && !email.contains(QLatin1Char('@')))
+    if (user.purchases.isEmpty()) {
+        if (!signedIn || user.emailNamesNoAddress)
             return Account::Type::NotLogin;
         return Account::Type::FreeUser;
     }
-    const QJsonValue stop = bought.at(0).toObject().value(QStringLiteral("stoptime"));
-    if (stop.isNull() || stop.isUndefined())
+    const Purchase &first = user.purchases.first();
+    if (!first.ends)
         return Account::Type::InfinityVIP;
-    const auto end = parseIso(stop.toString());
+    const auto end = parseIso(first.stopTime.value_or(QString()));
     if (end && *end > now)
         return Account::Type::VIP;
     return Account::Type::ExpiredVIP;
@@ -79,7 +52,12 @@ QString Account::text(Type type)
     return QStringLiteral("NotLogin");
 }
 
-AccountStatus::AccountStatus(QJsonObject user, bool signedIn, QDateTime now)
+AccountStatus::AccountStatus(const QJsonObject &user, bool signedIn, QDateTime now)
+    : AccountStatus(UserRecord::fromJson(user), signedIn, std::move(now))
+{
+}
+
+AccountStatus::AccountStatus(UserRecord user, bool signedIn, QDateTime now)
     : m_user(std::move(user))
     , m_type(typeOf(m_user, signedIn, now))
 {
@@ -87,18 +65,15 @@ AccountStatus::AccountStatus(QJsonObject user, bool signedIn, QDateTime now)
 
 QDateTime AccountStatus::vipExpireTime() const
 {
-    const QJsonValue stop = purchases(m_user).at(0).toObject().value(QStringLiteral("stoptime"));
-    const QString text = stop.isString() ? stop.toString() : QString::fromLatin1(kNoStopTime);
+    const std::optional<QString> stop = m_user.purchases.isEmpty() ? std::nullopt : m_user.purchases.first().stopTime;
+    const QString text = stop.value_or(QString::fromLatin1(kNoStopTime));
     return parseIso(text).value_or(*parseIso(QString::fromLatin1(kNoStopTime)));
 }
 
-qint64 AccountStatus::traffThismonth() const
-{
-    return summaryTotal(m_user, QStringLiteral("connect_summry_thismonth"));
-}
-qint64 AccountStatus::traffThisday() const { return summaryTotal(m_user, QStringLiteral("connect_summry_thisday")); }
-qint64 AccountStatus::limitThismonth() const { return limit(m_user, "maxtraff_thismonth"); }
-qint64 AccountStatus::limitThisday() const { return limit(m_user, "maxtraff_thisday"); }
+qint64 AccountStatus::traffThismonth() const { return m_user.trafficThisMonth; }
+qint64 AccountStatus::traffThisday() const { return m_user.trafficThisDay; }
+qint64 AccountStatus::limitThismonth() const { return m_user.limitThisMonth; }
+qint64 AccountStatus::limitThisday() const { return m_user.limitThisDay; }
 
 double AccountStatus::traffThismonthGB() const { return double(traffThismonth()) / kBytesPerGB; }
 double AccountStatus::limitThismonthGB() const { return double(limitThismonth()) / kBytesPerGB; }
@@ -145,21 +120,11 @@ QString AccountStatus::monStr() const
            + QString::number(limitThismonthMB(), 'f', 1) + QStringLiteral("MB Monthly Limit");
 }
 
-QStringList AccountStatus::allowServerGroupList() const
-{
-    QStringList out;
-    for (const QJsonValue &g : m_user.value(QStringLiteral("allow_groups")).toArray()) {
-        const QJsonValue name = g.toObject().value(QStringLiteral("allow_group"));
-        if (name.isString())
-            out << name.toString();
-    }
-    return out;
-}
+QStringList AccountStatus::allowServerGroupList() const { return m_user.allowGroups; }
 
-bool AccountStatus::isAllowConect(const QJsonObject &node) const
+bool AccountStatus::isAllowConect(const Node &node) const
 {
-    const QJsonValue group = node.value(QStringLiteral("group"));
-    return group.isString() && allowServerGroupList().contains(group.toString());
+    return node.group && m_user.allowGroups.contains(*node.group);
 }
 
 } // namespace qx

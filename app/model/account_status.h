@@ -1,5 +1,8 @@
 #pragma once
 
+#include "node.h"
+#include "user_record.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -28,7 +31,8 @@ bool isUserRecord(const QJsonObject &answer);
 class AccountStatus {
 public:
     // `signedIn`: the token pair holds an access token.
-    AccountStatus(QJsonObject user, bool signedIn, QDateTime now);
+    AccountStatus(const QJsonObject &user, bool signedIn, QDateTime now);
+    AccountStatus(UserRecord user, bool signedIn, QDateTime now);
 
     Account::Type type() const { return m_type; }
     QString typeText() const { return Account::text(m_type); }
@@ -58,11 +62,12 @@ public:
 
     // The account's allowed group names, in the order of "allow_groups".
     QStringList allowServerGroupList() const;
-    // True when the node's "group" is one of the allowed groups.
-    bool isAllowConect(const QJsonObject &node) const;
+    // True when the node's group is one of the allowed groups.
+    bool isAllowConect(const Node &node) const;
+    bool isAllowConect(const QJsonObject &node) const { return isAllowConect(Node::fromJson(node)); }
 
 private:
-    QJsonObject m_user;
+    UserRecord m_user;
     Account::Type m_type;
 };
 

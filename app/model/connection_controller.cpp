@@ -51,14 +51,9 @@ QString plainText(const QJsonValue &v)
     return QStringLiteral("null");
 }
 
-QString portText(const QJsonObject &node)
+QString portText(const Node &node)
 {
-    const QJsonValue port = node.value(QStringLiteral("port"));
-    if (port.isString() && !port.toString().isEmpty())
-        return port.toString();
-    if (port.isDouble())
-        return QString::number(jsonInteger(port, 0));
-    return QString::number(ConnectionController::kDefaultVpnPort);
+    return node.port.isEmpty() ? QString::number(ConnectionController::kDefaultVpnPort) : node.port;
 }
 
 QString nodeSegment(const QJsonObject &node) { return pathValue(nasnameOf(node).value_or(QLatin1String(kUnknown))); }
@@ -144,18 +139,19 @@ QCoro::Task<> ConnectionController::toggleVpn()
     }
 
     const QJsonObject node = m_model.selectedItem();
+    const Node selected = Node::fromJson(node);
     const QJsonObject user = m_model.userInfo();
-    const QString username = textValue(node, "username").value_or(textValue(user, "username").value_or(QString()));
+    const QString username = !selected.username.isEmpty() ? selected.username : UserRecord::fromJson(user).username;
     const QString password =
-        textValue(node, "vpnpassword").value_or(textValue(user, "vpnpassword").value_or(QString()));
-    const auto server = nasnameOf(node);
+        !selected.vpnPassword.isEmpty() ? selected.vpnPassword : textValue(user, "vpnpassword").value_or(QString());
+    const auto server = selected.identity();
     const bool connect = !isVpnOn();
     // Nothing to connect to; a tunnel that is up can always be taken down.
     if (connect && !server)
         co_return;
 
-    const QString country = textValue(node.value(QStringLiteral("country")).toObject(), "code")
-                                .value_or(QLatin1String(kDefaultCountryCode));
+    const QString country =
+        selected.countryCode.isEmpty() ? QString::fromLatin1(kDefaultCountryCode) : selected.countryCode;
     const QString name = m_model.flavourId() + QStringLiteral(" (") + country + QLatin1Char(' ')
                          + ipMask(server.value_or(QString())) + QLatin1Char(')');
     logger().debug(QStringList{server.value_or(QStringLiteral("null")), username,
@@ -171,10 +167,10 @@ QCoro::Task<> ConnectionController::toggleVpn()
         logConnectionEvent(QStringLiteral("connecting"));
         zephyx::ConnectArgs args{*server, username, password, name, {}, {}, {}};
         if (m_vpn.takesEndpointDetails()) {
-            args.port = portText(node);
-            args.remoteid = textValue(node, "serverid");
-            args.certificate =
-                node.contains(QStringLiteral("username")) ? m_model.legacyCaCertificate() : m_model.caCertificate();
+            args.port = portText(selected);
+            if (!selected.serverId.isEmpty())
+                args.remoteid = selected.serverId;
+            args.certificate = selected.hasOwnAccount ? m_model.legacyCaCertificate() : m_model.caCertificate();
         }
         detach(QStringLiteral("connectIkev2EAP failed"), connectOrExplain(std::move(args)));
     } else {

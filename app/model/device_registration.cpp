@@ -69,7 +69,7 @@ QCoro::Task<> DataModel::update_deviceInfo()
         // it never replaces the record of a signed-in user.
         if (r.isObject()) {
             const QJsonObject body = r.data.toObject();
-            if (isUserRecord(body) && !userInfo().contains(QStringLiteral("email")))
+            if (isUserRecord(body) && !UserRecord::fromJson(userInfo()).hasEmail)
                 setUserInfo(body);
         }
     } catch (const HttpFailure &f) {

@@ -68,7 +68,7 @@ QString engagementApplicationId(const DataModel &model)
 
 QString reportingId(const DataModel &model)
 {
-    const QString email = textOf(model.userInfo().value(QStringLiteral("email")));
+    const QString email = UserRecord::fromJson(model.userInfo()).emailText();
     if (!email.isEmpty())
         return email;
     const QString device = textOf(model.deviceInfo().value(QStringLiteral("deviceid")));
@@ -107,7 +107,7 @@ QCoro::Task<> shareApp(DataModel &model, QRect origin)
                                + pathValue(globals().packageInfo.version) + QStringLiteral("/?deviceid=")
                                + pathValue(reportingId(model)));
     logAnalyticsEvent(model, QStringLiteral("share"),
-                      {{QStringLiteral("content_type"), textOf(model.userInfo().value(QStringLiteral("email")))},
+                      {{QStringLiteral("content_type"), UserRecord::fromJson(model.userInfo()).emailText()},
                        {QStringLiteral("item_id"), engagementApplicationId(model)},
                        {QStringLiteral("method"), QStringLiteral("text")}});
     // Stored as the sheet opens, so that a second tap meanwhile is refused.

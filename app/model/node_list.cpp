@@ -201,7 +201,7 @@ QCoro::Task<> NodeSelection::update_nodeList()
     const auto selected = nasnameOf(selection);
     const QString skip = QStringLiteral("no email or selectedItem ") + selected.value_or(QString())
                          + QStringLiteral(" isAllowConect, skip set");
-    if (!m_model.userInfo().contains(QStringLiteral("email"))) {
+    if (!UserRecord::fromJson(m_model.userInfo()).hasEmail) {
         logger().debug(skip);
         co_return;
     }

@@ -141,6 +141,8 @@ QByteArrayView NodeRecords::textAt(qsizetype i) const
 
 QJsonObject NodeRecords::at(qsizetype i) const { return parseObject(textAt(i)).value_or(QJsonObject()); }
 
+Node NodeRecords::node(qsizetype i) const { return Node::fromText(textAt(i)).value_or(Node()); }
+
 std::optional<QString> NodeRecords::nasname(qsizetype i) const { return m_d->entries.at(i).nasname; }
 
 std::optional<QString> NodeRecords::group(qsizetype i) const { return m_d->entries.at(i).group; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "node.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -29,6 +31,8 @@ public:
     qsizetype size() const;
     bool isEmpty() const { return size() == 0; }
     QJsonObject at(qsizetype i) const;
+    // The record read as a node; an unreadable record reads as an empty one.
+    Node node(qsizetype i) const;
     // The record's text as stored.
     QByteArrayView textAt(qsizetype i) const;
     // The record's "nasname" when it is a non-empty text (the node's

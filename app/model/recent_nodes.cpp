@@ -6,14 +6,6 @@
 
 namespace qx {
 
-namespace {
-QString textOf(const QJsonObject &record, const QString &key)
-{
-    const QJsonValue v = record.value(key);
-    return v.isString() ? v.toString() : QString();
-}
-} // namespace
-
 NodeSelection::NodeSelection(DataModel &model, QObject *parent)
     : QObject(parent)
     , m_model(model)
@@ -45,9 +37,8 @@ QString NodeSelection::selectedIPMask() const { return ipMask(nasnameOf(m_model.
 
 QString NodeSelection::selectedLocation() const
 {
-    const QJsonObject node = m_model.selectedItem();
-    return textOf(node.value(QStringLiteral("country")).toObject(), QStringLiteral("name")) + QLatin1Char(' ')
-           + textOf(node, QStringLiteral("city"));
+    const Node node = Node::fromJson(m_model.selectedItem());
+    return node.countryName + QLatin1Char(' ') + node.city;
 }
 
 } // namespace qx

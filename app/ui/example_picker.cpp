@@ -12,7 +12,6 @@
 namespace qx {
 
 namespace {
-QString member(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
 } // namespace
 
 QString ExampleServer::title() const { return countryName + QLatin1Char(' ') + group; }
@@ -46,16 +45,15 @@ void ExampleController::openPicker()
         const NodeRecords nodes = m->nodeRecords();
         m_rows.reserve(nodes.size());
         for (qsizetype i = 0; i < nodes.size(); ++i) {
-            const QJsonObject node = nodes.at(i);
-            const QJsonObject country = node.value(QLatin1String("country")).toObject();
+            const Node node = nodes.node(i);
             ExampleServer row;
-            row.countryName = member(country, "name");
-            row.group = member(node, "group").remove(QStringLiteral("freegroup"));
-            row.city = member(node, "city");
-            row.countryCode = member(country, "code");
+            row.countryName = node.countryName;
+            row.group = node.groupText().remove(QStringLiteral("freegroup"));
+            row.city = node.city;
+            row.countryCode = node.countryCode;
             row.flag = flagSource(node);
-            row.nasname = member(node, "nasname");
-            row.locked = !allowed.contains(member(node, "group"));
+            row.nasname = node.nasname;
+            row.locked = !allowed.contains(node.groupText());
             row.showsLock = row.locked && !vip;
             row.picked = m_rows.size() == m_picked;
             m_rows.append(row);

@@ -133,9 +133,8 @@ ExampleBody ExampleController::body() const
     if (!m->hasNodes()) {
         b.serverText = l10n::text("vpn_preparing") + QStringLiteral(" ... ");
     } else {
-        const QJsonObject country = m->selectedItem().value(QLatin1String("country")).toObject();
         b.serverText =
-            substring(country.value(QLatin1String("name")).toString()) + QLatin1Char(' ') + m->selectedIPMask();
+            substring(Node::fromJson(m->selectedItem()).countryName) + QLatin1Char(' ') + m->selectedIPMask();
     }
     b.serverTappable = !shownAddress().isEmpty();
     return b;
@@ -152,7 +151,7 @@ ExampleDrawerTexts ExampleController::drawer() const
     const auto type = m->accountType();
     d.nameLine = device.value(QLatin1String("app")).toString().remove(QStringLiteral("Zub ")) + QStringLiteral(" v")
                  + device.value(QLatin1String("version")).toString() + QStringLiteral(" | ") + m->_serviceType();
-    const QString email = user.value(QLatin1String("email")).toString();
+    const QString email = UserRecord::fromJson(user).emailText();
     d.mailLine = email.contains(QLatin1Char('@'))
                      ? emailMask(email)
                      : l10n::text("moretraff_title") + QLatin1Char(' ') + l10n::text("sign_in");

@@ -6,7 +6,6 @@
 #include "l10n/localizations.h"
 #include "model/data_model.h"
 
-#include <QJsonValue>
 #include <QUrl>
 #include <QtMath>
 
@@ -24,12 +23,11 @@ int resetHour(int offsetSeconds)
     return h;
 }
 
-QString latencyText(const QJsonObject &node)
+QString latencyText(const Node &node)
 {
-    const QJsonValue v = node.value(QLatin1String("pingms"));
-    if (!v.isDouble())
+    if (!node.pingMs)
         return QString();
-    const double ms = v.toDouble();
+    const double ms = *node.pingMs;
     if (ms >= kLatencyCeilingMs)
         return QStringLiteral(">%1 ms").arg(kLatencyCeilingMs);
     if (ms > 0)
@@ -37,10 +35,9 @@ QString latencyText(const QJsonObject &node)
     return QString();
 }
 
-QString flagSource(const QJsonObject &node)
+QString flagSource(const Node &node)
 {
-    const QString code =
-        node.value(QLatin1String("country")).toObject().value(QLatin1String("code")).toString().toLower();
+    const QString code = node.countryCode.toLower();
     // No country (nothing selected yet): no picture rather than a missing file.
     if (code.isEmpty())
         return {};

@@ -2,7 +2,8 @@
 
 #include "view_types.h"
 
-#include <QJsonObject>
+#include "model/node.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -30,10 +31,10 @@ inline constexpr double kWaveAmplitude = 4;
 // Hour of the local clock at 00:00 UTC for a zone offset in seconds:
 // 8 for UTC+8, 19 for UTC-5, 5 for UTC+5:30.
 int resetHour(int offsetSeconds);
-// "799 ms", ">800 ms", or empty without a positive "pingms".
-QString latencyText(const QJsonObject &node);
+// "799 ms", ">800 ms", or empty without a positive latency.
+QString latencyText(const Node &node);
 // "qrc:/assets/country-flags/png250px/<code>.png" from the node's country code.
-QString flagSource(const QJsonObject &node);
+QString flagSource(const Node &node);
 // The month's use in percent of the monthly limit; 0 without a limit.
 double fillPercent(qint64 used, qint64 limit);
 // The cards' entrance curve: fast out, slow in (cubic Bezier 0.4, 0, 0.2, 1).

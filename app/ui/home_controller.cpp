@@ -26,7 +26,7 @@ HomeController::HomeController(DataModel *model, AccountController *account, QOb
     , m_model(model)
     , m_account(account)
     , m_serverRows(new ServerRowsModel(
-          [this](const QJsonObject &node, const AccountStatus &status) {
+          [this](const Node &node, const AccountStatus &status) {
               NodeView v = nodeView(node);
               v.usable = status.isAllowConect(node);
               return v;

@@ -94,8 +94,8 @@ public:
     // ---- recent servers and server rows -------------------------------------
     QVariantList recentNodes() const;
     QAbstractItemModel *serverRows() const;
-    NodeView nodeView(const QJsonObject &node) const;
-    NodeView serverRow(const QJsonObject &node) const;
+    NodeView nodeView(const Node &node) const;
+    NodeView serverRow(const Node &node) const;
     Q_INVOKABLE void selectRecent(int index);
     // The tap on a server row; answers the notice to show, which it also
     // hands to the window's notice bar (serverNoticeShown).

@@ -26,7 +26,7 @@ ConnectionStatus HomeController::connection() const
     s.state = Tunnel::of(state);
     s.on = m->isVpnOn();
     s.status = state == ZephyxVpnState::disconnected ? localized("tap_to_switch") : m->vpnStatusString();
-    s.flag = flagSource(m->selectedItem());
+    s.flag = flagSource(Node::fromJson(m->selectedItem()));
     return s;
 }
 

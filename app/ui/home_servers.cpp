@@ -21,24 +21,23 @@ constexpr int kNoticeWidth = 260;
 constexpr int kNoticeWidthWide = 320;
 } // namespace
 
-NodeView HomeController::nodeView(const QJsonObject &node) const
+NodeView HomeController::nodeView(const Node &node) const
 {
-    const QJsonObject country = node.value(QLatin1String("country")).toObject();
     NodeView v;
-    v.mask = ipMask(member(node, "nasname"));
-    v.country = member(country, "name");
-    v.city = member(node, "city");
+    v.mask = ipMask(node.nasname);
+    v.country = node.countryName;
+    v.city = node.city;
     v.location = v.country + QLatin1Char(' ') + v.city;
     v.flag = flagSource(node);
-    v.group = member(node, "group");
+    v.group = node.groupText();
     v.latency = latencyText(node);
     return v;
 }
 
-NodeView HomeController::serverRow(const QJsonObject &node) const
+NodeView HomeController::serverRow(const Node &node) const
 {
     NodeView v = nodeView(node);
-    v.usable = model() && model()->isAllowConect(node);
+    v.usable = model() && model()->accountStatus().isAllowConect(node);
     return v;
 }
 
@@ -47,7 +46,7 @@ QVariantList HomeController::recentNodes() const
     QVariantList out;
     if (auto *m = model())
         for (const QJsonValue &node : m->nodeLatest())
-            out.append(QVariant::fromValue(nodeView(node.toObject())));
+            out.append(QVariant::fromValue(nodeView(Node::fromJson(node.toObject()))));
     return out;
 }
 
@@ -71,22 +70,22 @@ ServerNotice HomeController::serverTapNotice(int index)
     const NodeRecords nodes = m->nodeRecords();
     if (index < 0 || index >= nodes.size())
         return {};
-    const QJsonObject node = nodes.at(index);
-    const bool usable = m->isAllowConect(node);
+    const QJsonObject record = nodes.at(index);
+    const Node node = Node::fromJson(record);
+    const bool usable = m->accountStatus().isAllowConect(node);
     if (auto *analytics = m->analyticsObserver()) {
-        analytics->logEvent(
-            QStringLiteral("click"),
-            {{QStringLiteral("method"), QStringLiteral("SelectNode")},
-             {QStringLiteral("allow"), usable ? QStringLiteral("true") : QStringLiteral("false")},
-             {QStringLiteral("ip"), member(node, "nasname")},
-             {QStringLiteral("city"), member(node, "city")},
-             {QStringLiteral("country"), member(node.value(QLatin1String("country")).toObject(), "code")}});
+        analytics->logEvent(QStringLiteral("click"),
+                            {{QStringLiteral("method"), QStringLiteral("SelectNode")},
+                             {QStringLiteral("allow"), usable ? QStringLiteral("true") : QStringLiteral("false")},
+                             {QStringLiteral("ip"), node.nasname},
+                             {QStringLiteral("city"), node.city},
+                             {QStringLiteral("country"), node.countryCode}});
     }
     if (m->isVpnOn())
         return {QStringLiteral("disconnect vpn first"), QStringLiteral("Fail"), kNoticeWidth};
     if (!usable)
         return {QStringLiteral("not allow"), QStringLiteral("Fail"), kNoticeWidthWide};
-    m->nodes().select(node);
+    m->nodes().select(record);
     return {localized("selected"), QStringLiteral("OK"), kNoticeWidth};
 }
 

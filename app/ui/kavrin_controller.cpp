@@ -103,8 +103,7 @@ QString KavrinController::userLabel() const
     auto *m = model();
     if (!m || m->accountType() == Account::Type::NotLogin)
         return l10n::text("moretraff_title");
-    const QJsonValue email = m->userInfo().value(QLatin1String("email"));
-    return emailMask(email.isString() ? email.toString() : QString::fromLatin1(kPlaceholderEmail));
+    return emailMask(UserRecord::fromJson(m->userInfo()).email.value_or(QString::fromLatin1(kPlaceholderEmail)));
 }
 
 QString KavrinController::signLink() const
@@ -174,7 +173,7 @@ QString KavrinController::serverText() const
     auto *m = model();
     if (!m || !m->hasNodes())
         return l10n::text("vpn_preparing") + QStringLiteral(" ... ");
-    const QString country = textOf(m->selectedItem().value(QLatin1String("country")).toObject(), "name");
+    const QString country = Node::fromJson(m->selectedItem()).countryName;
     return QLatin1Char(' ') + (country.isEmpty() ? l10n::text("tap_to_switch") : country) + QLatin1Char(' ')
            + QChar(kServerSeparator) + QStringLiteral("  ") + m->selectedIPMask();
 }
@@ -184,7 +183,7 @@ QString KavrinController::serverFlag() const
     auto *m = model();
     if (!m)
         return QString();
-    const ServerRow row = servers::row(m->selectedItem(), true, QString());
+    const ServerRow row = servers::row(Node::fromJson(m->selectedItem()), true, QString());
     return row.flagSource;
 }
 

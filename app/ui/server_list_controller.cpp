@@ -32,8 +32,6 @@ constexpr GroupBadge kGroupBadges[] = {
     {"gold", "🥇"}, {"silver", "🥈"}, {"copper", "🥉"}, {servers::kFreeGroup, "🌐"}};
 constexpr auto kLockedBadge = "🏅";
 
-QString textOf(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
-
 QVariantList toVariants(const QList<ServerRow> &rows)
 {
     QVariantList out;
@@ -65,33 +63,31 @@ QString servers::badge(const QString &group)
     return out;
 }
 
-QString servers::latency(const QJsonObject &node)
+QString servers::latency(const Node &node)
 {
-    const QJsonValue v = node.value(QLatin1String("pingms"));
-    if (!v.isDouble() || v.toDouble() <= 0)
+    if (!node.pingMs || *node.pingMs <= 0)
         return QString();
-    const double ms = v.toDouble();
+    const double ms = *node.pingMs;
     const QString number = ms == std::floor(ms) ? QString::number(qint64(ms)) : QString::number(ms);
     return QStringLiteral(" 🌎 ") + number + QStringLiteral("ms");
 }
 
-QString servers::flagPath(const QJsonObject &node)
+QString servers::flagPath(const Node &node)
 {
-    const QString code = textOf(node.value(QLatin1String("country")).toObject(), "code").toLower();
+    const QString code = node.countryCode.toLower();
     return QLatin1String(kFlagFolder) + code + QStringLiteral(".png");
 }
 
-ServerRow servers::row(const QJsonObject &node, bool usable, const QString &selectedNasname)
+ServerRow servers::row(const Node &node, bool usable, const QString &selectedNasname)
 {
-    const QJsonObject country = node.value(QLatin1String("country")).toObject();
     ServerRow r;
-    r.address = textOf(node, "nasname");
-    r.badge = badge(textOf(node, "group"));
+    r.address = node.nasname;
+    r.badge = badge(node.groupText());
     r.mask = ipMask(r.address);
     r.latency = latency(node);
-    r.label = textOf(country, "name") + QStringLiteral(" | ") + textOf(node, "city") + QLatin1Char(' ');
+    r.label = node.countryName + QStringLiteral(" | ") + node.city + QLatin1Char(' ');
     r.flag = flagPath(node);
-    const QString code = textOf(country, "code").toLower();
+    const QString code = node.countryCode.toLower();
     // Without a code there is no picture to load rather than a missing file.
     if (!code.isEmpty())
         r.flagSource = QStringLiteral("qrc:/") + QLatin1String(kFlagFolder)
@@ -160,12 +156,12 @@ QList<ServerRow> ServerListController::rows(bool free) const
     if (!m)
         return out;
     const AccountStatus account = m->accountStatus();
-    const QString selected = textOf(m->selectedItem(), "nasname");
+    const QString selected = Node::fromJson(m->selectedItem()).nasname;
     const NodeRecords nodes = m->nodeRecords();
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         if ((nodes.group(i) == QLatin1String(servers::kFreeGroup)) != free)
             continue;
-        const QJsonObject node = nodes.at(i);
+        const Node node = nodes.node(i);
         out.append(servers::row(node, account.isAllowConect(node), selected));
     }
     return out;

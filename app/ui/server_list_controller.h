@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include "model/node.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -53,9 +53,9 @@ namespace servers {
 inline constexpr auto kFreeGroup = "freegroup";
 
 QString badge(const QString &group);
-QString latency(const QJsonObject &node);
-QString flagPath(const QJsonObject &node);
-ServerRow row(const QJsonObject &node, bool usable, const QString &selectedNasname);
+QString latency(const Node &node);
+QString flagPath(const Node &node);
+ServerRow row(const Node &node, bool usable, const QString &selectedNasname);
 
 // Makes the first node of the list named `nasname` the selection; false
 // (nothing changes) when no node has that name.

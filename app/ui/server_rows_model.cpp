@@ -31,7 +31,7 @@ QVariant ServerRowsModel::data(const QModelIndex &index, int role) const
 {
     if (role != NodeRole || !index.isValid() || index.row() >= m_nodes.size() || !m_account)
         return {};
-    return QVariant::fromValue(m_view(m_nodes.at(index.row()), *m_account));
+    return QVariant::fromValue(m_view(m_nodes.node(index.row()), *m_account));
 }
 
 QHash<int, QByteArray> ServerRowsModel::roleNames() const { return {{NodeRole, "node"}}; }

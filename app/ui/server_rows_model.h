@@ -24,7 +24,7 @@ public:
     enum Role { NodeRole = Qt::UserRole + 1 };
 
     // `view` makes a row's NodeView from its node.
-    using RowView = std::function<NodeView(const QJsonObject &node, const AccountStatus &account)>;
+    using RowView = std::function<NodeView(const Node &node, const AccountStatus &account)>;
     ServerRowsModel(RowView view, QObject *parent = nullptr);
 
     // Takes the node list and the account of `model` anew. A list still

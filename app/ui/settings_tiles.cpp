@@ -10,8 +10,6 @@
 #include "platform/task_group.h"
 #include "platform/url_launcher.h"
 
-#include <QJsonArray>
-
 namespace qx {
 
 namespace {
@@ -26,12 +24,6 @@ SettingsTile tile(const QString &key, const QString &icon, const QString &title,
 }
 
 SettingsSection section(const QString &header, const QList<SettingsTile> &tiles) { return {header, tiles}; }
-
-// A stored date-time as "yyyy-MM-dd HH:mm" in local time; "Never" when absent.
-QString dateText(const QJsonValue &v)
-{
-    return localdtstr(v.isString() ? std::optional<QString>(v.toString()) : std::nullopt);
-}
 
 QString rateStoreName(OsPlatform p)
 {
@@ -66,8 +58,8 @@ QList<SettingsSection> settingsSections(Account::Type type, const QJsonObject &u
     const bool notLogin = type == Account::Type::NotLogin;
     // A signed-out account never shows its VPN password.
     showVpnPassword = showVpnPassword && !notLogin;
-    const QString email = userInfo.value(QStringLiteral("email")).toString();
-    const bool hasVpnPassword = userInfo.contains(QStringLiteral("vpnpassword"));
+    const UserRecord user = UserRecord::fromJson(userInfo);
+    const QString email = user.emailText();
 
     QList<SettingsSection> out;
     out << section(
@@ -76,11 +68,10 @@ QList<SettingsSection> settingsSections(Account::Type type, const QJsonObject &u
          tile(QStringLiteral("email"), QStringLiteral("✉️"), text("email"),
               email.contains(QLatin1Char('@')) ? emailMask(email) : QString()),
          tile(QStringLiteral("vpnpassword"), QStringLiteral("🔑"),
-              hasVpnPassword ? QStringLiteral("VPN ") + text("password") : QStringLiteral("VPN"),
-              showVpnPassword ? stringOf(userInfo.value(QStringLiteral("vpnpassword"))) : QStringLiteral("********"),
+              user.vpnPassword ? QStringLiteral("VPN ") + text("password") : QStringLiteral("VPN"),
+              showVpnPassword ? user.vpnPassword.value_or(QString()) : QStringLiteral("********"),
               Action::TogglePassword),
-         tile(QStringLiteral("lastlogin"), QStringLiteral("🕘"), text("lastlogin"),
-              dateText(userInfo.value(QStringLiteral("last_login")))),
+         tile(QStringLiteral("lastlogin"), QStringLiteral("🕘"), text("lastlogin"), localdtstr(user.lastLogin)),
          tile(QStringLiteral("loginlogout"), notLogin ? QStringLiteral("🔓") : QStringLiteral("🚪"),
               notLogin ? text("moretraff_title") : text("logout"), notLogin ? text("sign_in") : text("logout"),
               Action::LoginLogout)});
@@ -95,12 +86,10 @@ QList<SettingsSection> settingsSections(Account::Type type, const QJsonObject &u
 
     if (type == Account::Type::VIP || type == Account::Type::ExpiredVIP || type == Account::Type::InfinityVIP) {
         QList<SettingsTile> tiles;
-        const QJsonArray purchased = userInfo.value(QStringLiteral("purchased")).toArray();
-        for (int i = 0; i < purchased.size() && i < kPurchasedShown; ++i) {
-            const QJsonObject entry = purchased.at(i).toObject();
-            tiles << tile(QStringLiteral("purchased%1").arg(i), QStringLiteral("📅"),
-                          dateText(entry.value(QStringLiteral("starttime"))),
-                          dateText(entry.value(QStringLiteral("stoptime"))) + QStringLiteral(" End"));
+        for (int i = 0; i < user.purchases.size() && i < kPurchasedShown; ++i) {
+            const Purchase &entry = user.purchases.at(i);
+            tiles << tile(QStringLiteral("purchased%1").arg(i), QStringLiteral("📅"), localdtstr(entry.startTime),
+                          localdtstr(entry.stopTime) + QStringLiteral(" End"));
         }
         out << section(text("latest_purchased"), tiles);
     } else {

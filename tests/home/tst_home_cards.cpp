@@ -144,16 +144,18 @@ private Q_SLOTS:
     void latencyText()
     {
         QFETCH(QByteArray, node);
-        QTEST(qx::latencyText(test::ModelFixture::json(node)), "text");
+        QTEST(qx::latencyText(qx::Node::fromJson(test::ModelFixture::json(node))), "text");
     }
 
     void flagSource()
     {
         const QString base = QStringLiteral("qrc:/assets/country-flags/png250px/");
-        QCOMPARE(qx::flagSource(test::ModelFixture::json(R"({"country":{"code":"DE"}})")), base + "de.png");
-        QCOMPARE(qx::flagSource({}), QString());
+        QCOMPARE(qx::flagSource(qx::Node::fromJson(test::ModelFixture::json(R"({"country":{"code":"DE"}})"))),
+                 base + "de.png");
+        QCOMPARE(qx::flagSource(qx::Node()), QString());
         // A code from the service never leaves the flag folder.
-        QCOMPARE(qx::flagSource(test::ModelFixture::json(R"({"country":{"code":"../x"}})")), base + "..%2Fx.png");
+        QCOMPARE(qx::flagSource(qx::Node::fromJson(test::ModelFixture::json(R"({"country":{"code":"../x"}})"))),
+                 base + "..%2Fx.png");
     }
 
     void wavePoints_data()

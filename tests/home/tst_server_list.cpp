@@ -112,7 +112,7 @@ private Q_SLOTS:
     void rowText()
     {
         QFETCH(QByteArray, record);
-        const ServerRow row = servers::row(ModelFixture::json(record), true, QString());
+        const ServerRow row = servers::row(Node::fromJson(ModelFixture::json(record)), true, QString());
         QTEST(row.text, "text");
         QTEST(row.flag, "flag");
         QTEST(row.flagSource, "flagSource");
