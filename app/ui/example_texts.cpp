@@ -6,6 +6,7 @@
 #include "model/app_globals.h"
 #include "model/data_model.h"
 #include "model/display_helpers.h"
+#include "model/ip_place.h"
 
 #include <QJsonObject>
 
@@ -30,12 +31,7 @@ constexpr int kExposureTextSize = 15;
 
 QString icon(const char *name) { return QLatin1String(kIconFolder) + QLatin1String(name) + QStringLiteral(".png"); }
 
-QString ipMember(const DataModel *m, const char *key, const char *fallback)
-{
-    const QJsonObject ip = m ? m->IPInfo() : QJsonObject();
-    const QJsonValue v = ip.value(QLatin1String(key));
-    return v.isUndefined() || v.isNull() ? QLatin1String(fallback) : v.toVariant().toString();
-}
+IpPlace ipPlace(const DataModel *m) { return IpPlace::fromJson(m ? m->IPInfo() : QJsonObject()); }
 
 enum class Brand { Driskel, Pellacor, Other };
 
@@ -50,9 +46,12 @@ Brand brand()
 }
 } // namespace
 
-QString ExampleController::shownAddress() const { return ipMember(model(), "ip", ""); }
-QString ExampleController::shownCountry() const { return ipMember(model(), "country", kLoadingCountry); }
-QString ExampleController::shownCity() const { return ipMember(model(), "city", kLoadingCity); }
+QString ExampleController::shownAddress() const { return ipPlace(model()).ip.orIfUnset(QString()); }
+QString ExampleController::shownCountry() const
+{
+    return ipPlace(model()).country.orIfUnset(QLatin1String(kLoadingCountry));
+}
+QString ExampleController::shownCity() const { return ipPlace(model()).city.orIfUnset(QLatin1String(kLoadingCity)); }
 
 QString ExampleController::buttonIcon(const DataModel &m) const
 {

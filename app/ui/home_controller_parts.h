@@ -17,6 +17,4 @@ inline constexpr auto kNoSelectionMask = ".*.*.";
 
 inline QString localized(const char *key) { return l10n::text(key); }
 
-inline QString member(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
-
 } // namespace qx::home

@@ -7,6 +7,7 @@
 #include "model/account_controller.h"
 #include "model/data_model.h"
 #include "model/display_helpers.h"
+#include "model/ip_place.h"
 #include "platform/task_group.h"
 
 namespace qx {
@@ -15,6 +16,8 @@ using namespace home;
 using zephyx::ZephyxVpnState;
 
 namespace {
+QString addressOf(const QJsonObject &ipInfo) { return IpPlace::fromJson(ipInfo).ip.text; }
+
 // Starts an operation detached; tells the model's listeners once it is done.
 void detachThenNotify(QString label, QCoro::Task<> task, QPointer<DataModel> model)
 {
@@ -63,15 +66,12 @@ QString HomeController::noteText() const
                + QStringLiteral(", ") + localized("allow_server_type") + QStringLiteral(": ")
                + account.allowServerGroupList().join(QStringLiteral(", "));
     }
-    const QJsonObject ip = m->IPInfo();
-    const auto orText = [&](const char *key, const QString &fallback) {
-        return ip.contains(QLatin1String(key)) ? ip.value(QLatin1String(key)).toVariant().toString() : fallback;
-    };
-    QString text = localized("your_ip") + QLatin1Char(' ') + orText("ip", QString()) + QStringLiteral(":\n")
-                   + orText("country", QStringLiteral("unknow country")) + QLatin1Char(' ')
-                   + orText("subdivisions", QString()) + QLatin1Char(' ')
-                   + orText("city", QStringLiteral("unknow city")) + QLatin1Char('\n');
-    if (!account.isVIP() && member(ip, "countrycode") == QLatin1String("CN")
+    const IpPlace ip = IpPlace::fromJson(m->IPInfo());
+    QString text = localized("your_ip") + QLatin1Char(' ') + ip.ip.orIfMissing(QString()) + QStringLiteral(":\n")
+                   + ip.country.orIfMissing(QStringLiteral("unknow country")) + QLatin1Char(' ')
+                   + ip.subdivisions.orIfMissing(QString()) + QLatin1Char(' ')
+                   + ip.city.orIfMissing(QStringLiteral("unknow city")) + QLatin1Char('\n');
+    if (!account.isVIP() && ip.countryCode.text == QLatin1String("CN")
         && m->selectedIPMask() == QLatin1String(kNoSelectionMask))
         text += localized("ban_mainland_ip");
     else
@@ -107,11 +107,11 @@ void HomeController::titleAction(const QString &title, const QString &actionText
         if (account())
             account()->shareApp();
     } else if (actionText == localized("ip_info")) {
-        logger().info(QStringLiteral("old: ") + member(m->IPInfo(), "ip"));
+        logger().info(QStringLiteral("old: ") + addressOf(m->IPInfo()));
         detach(QStringLiteral("update_IPInfo"), [](QPointer<DataModel> m) -> QCoro::Task<> {
             co_await m->update_IPInfo();
             if (m)
-                logger().info(QStringLiteral("new: ") + member(m->IPInfo(), "ip"));
+                logger().info(QStringLiteral("new: ") + addressOf(m->IPInfo()));
         }(m));
     }
 }

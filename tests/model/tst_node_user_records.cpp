@@ -1,5 +1,6 @@
 // Node and UserRecord read from records as the service and older stores hold
 // them: what a missing member or one of another kind reads as.
+#include "model/ip_place.h"
 #include "model/node.h"
 #include "model/user_record.h"
 
@@ -196,6 +197,32 @@ private Q_SLOTS:
         QFETCH(QByteArray, record);
         const UserRecord u = UserRecord::fromJson(object(record.constData()));
         QTEST((QList<qint64>{u.trafficThisMonth, u.trafficThisDay, u.limitThisMonth, u.limitThisDay}), "figures");
+    }
+
+    // The home card shows a null place as empty and only a missing one as
+    // unknown; the example skin shows both as still loading.
+    void ipPlace_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("ifMissing");
+        QTest::addColumn<QString>("ifUnset");
+        QTest::newRow("missing") << QByteArray("{}") << "?"
+                                 << "?";
+        QTest::newRow("null") << QByteArray(R"({"city":null})") << ""
+                              << "?";
+        QTest::newRow("text") << QByteArray(R"({"city":"Osaka"})") << "Osaka"
+                              << "Osaka";
+        QTest::newRow("number") << QByteArray(R"({"city":42})") << "42"
+                                << "42";
+        QTest::newRow("object") << QByteArray(R"({"city":{"name":"Osaka"}})") << ""
+                                << "";
+    }
+    void ipPlace()
+    {
+        QFETCH(QByteArray, record);
+        const IpPlace p = IpPlace::fromJson(object(record.constData()));
+        QTEST(p.city.orIfMissing(QStringLiteral("?")), "ifMissing");
+        QTEST(p.city.orIfUnset(QStringLiteral("?")), "ifUnset");
     }
 };
 
