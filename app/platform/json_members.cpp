@@ -70,8 +70,10 @@ private:
 // The text of an array's element or of a member's value, without the blanks
 // after it; nested values are only walked to their end, not read, and a
 // scalar is any token up to the next bracket, comma, colon or blank. None for
-// a token that cannot start a value.
-std::optional<QByteArrayView> valueSpan(Document &doc, od::value &value)
+// a token that cannot start a value, or when the value is followed by
+// anything but a comma or `close`: simdjson would skip over a colon after a
+// text, as if the text were a name.
+std::optional<QByteArrayView> valueSpan(Document &doc, od::value &value, char close)
 {
     const std::string_view token = value.raw_json_token();
     if (token.empty())
@@ -96,6 +98,10 @@ std::optional<QByteArrayView> valueSpan(Document &doc, od::value &value)
     case ':': return std::nullopt;
     default: text = token;
     }
+    // The copy is padded, and its next token starts right after the blanks.
+    const char next = text.data()[text.size()];
+    if (next != ',' && next != close)
+        return std::nullopt;
     return doc.span(text.data(), text.data() + text.size());
 }
 
@@ -111,7 +117,7 @@ template <typename ReadItem> bool walkElements(QByteArrayView text, ReadItem ite
         od::value value;
         if (std::move(element).get(value))
             return false;
-        const std::optional<QByteArrayView> span = valueSpan(doc, value);
+        const std::optional<QByteArrayView> span = valueSpan(doc, value, ']');
         if (!span || !item(*span))
             return false;
     }
@@ -131,7 +137,7 @@ template <typename OnMember> bool walkMembers(QByteArrayView text, OnMember memb
         if (std::move(field).get(f))
             return false;
         const char *valueStart = f.value().raw_json_token().data();
-        const std::optional<QByteArrayView> value = valueSpan(doc, f.value());
+        const std::optional<QByteArrayView> value = valueSpan(doc, f.value(), '}');
         if (!value)
             return false;
         // Between the name and its value only blanks and the colon.
@@ -157,9 +163,9 @@ std::optional<QString> parseNameToken(QByteArrayView token)
 
 std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype minTokenBytes)
 {
-    TakenMembers out;
+    // The long texts are copied once the walk has let its copy of the text go.
+    QList<MemberSpan> longTexts;
     QSet<QByteArrayView> names;
-    const char *copiedTo = object.data();
     const bool whole = walkMembers(object, [&](QByteArrayView nameToken, QByteArrayView value) {
         const QByteArrayView name = nameToken.sliced(1, nameToken.size() - 2);
         // A name written with escapes could be another's twin.
@@ -172,15 +178,20 @@ std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype min
             const std::optional<QString> text = parseNameToken(nameToken);
             if (!text)
                 return false;
-            out.rest.append(copiedTo, value.data() - copiedTo);
-            out.rest += "\"\"";
-            copiedTo = value.data() + value.size();
-            out.taken.append({*text, value.toByteArray()});
+            longTexts.append({*text, value});
         }
         return true;
     });
-    if (!whole || out.taken.isEmpty())
+    if (!whole || longTexts.isEmpty())
         return std::nullopt;
+    TakenMembers out;
+    const char *copiedTo = object.data();
+    for (const MemberSpan &member : std::as_const(longTexts)) {
+        out.rest.append(copiedTo, member.value.data() - copiedTo);
+        out.rest += "\"\"";
+        copiedTo = member.value.data() + member.value.size();
+        out.taken.append({member.name, member.value.toByteArray()});
+    }
     out.rest.append(copiedTo, object.data() + object.size() - copiedTo);
     return out;
 }

@@ -180,6 +180,7 @@ void TestNodeListText::fromArrayTextAgreesWithTheParser_data()
     QTest::newRow("UTF-8 between tokens") << QByteArray("[{\"a\":1}\xC3\xA9]") << false;
     QTest::newRow("control character after a number") << QByteArray("[{\"a\":1\x01}]") << false;
     QTest::newRow("torn inside a nested record") << QByteArray(R"([{"a":[1,{"b":)") << false;
+    QTest::newRow("colon after a text") << QByteArray(R"([{"a":1},"b":"c"])") << false;
     QTest::newRow("NUL between elements") << QByteArray("[{}\0]", 5) << false;
     QTest::newRow("records nested past the limit") << "[" + nestedObject(kParserDepth) + "]" << false;
     QTest::newRow("byte order mark") << kByteOrderMark + R"([{"nasname":"a"}])" << true;
@@ -364,6 +365,7 @@ void TestNodeListText::readNodeGroupsAgreesWithTheParser_data()
     invalid("bad UTF-8 in a group's name", "{\"results\":[{\"name\":\"\xFF\",\"nodes\":[]}]}");
     invalid("bad UTF-8 in a member's name", "{\"results\":[{\"nodes\":[]}],\"\xFF\":1}");
     invalid("control character after the results", "{\"results\":[]\x01}");
+    invalid("colon after a text", R"({"a":"b":"c","results":[]})");
     invalid("malformed nodes left for later ones", R"({"results":[{"nodes":[01],"nodes":[]}]})");
     invalid("malformed nodes not an array", R"({"results":[{"nodes":{"a"}}]})");
     invalid("malformed other group", R"({"results":[{"nodes":[{"nasname":"a"}]},{"name":}]})");

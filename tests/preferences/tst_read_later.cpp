@@ -73,6 +73,7 @@ private Q_SLOTS:
         QTest::newRow("twin names") << QByteArray("{\"a\":\"0123456789\",\"a\":\"x\"}") << QStringList();
         QTest::newRow("escaped name") << QByteArray("{\"\\u0061\":\"0123456789\",\"b\":1}") << QStringList();
         QTest::newRow("after the end") << QByteArray("{\"a\":\"0123456789\"} x") << QStringList();
+        QTest::newRow("colon after a text") << QByteArray("{\"a\":\"0123456789\":\"x\"}") << QStringList();
         QTest::newRow("no comma") << QByteArray("{\"a\":\"0123456789\" \"b\":1}") << QStringList();
         QTest::newRow("torn text") << QByteArray("{\"a\":\"0123456789") << QStringList();
         QTest::newRow("torn escape") << QByteArray("{\"a\":\"0123456789\\") << QStringList();
