@@ -8,6 +8,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <span>
 
 namespace qx::json {
 
@@ -26,24 +27,28 @@ QByteArrayView trimmedEnd(QByteArrayView text)
 // JSON text as simdjson reads it: a copy with the padding it reads past the
 // end. Its text is checked by Qt's parser, which reads some of it otherwise:
 // it takes control characters raw inside strings, and its error for text
-// that is not UTF-8 is one value's. So the copy has control characters and
-// bytes outside ASCII replaced: a tab, line feed or carriage return by a
-// space (a blank between tokens, a character inside a string), any other by
-// a letter (a character inside a string, and elsewhere part of a token Qt
-// refuses, as it refuses the byte). Every token stays where it is, so spans
-// of the copy map back to the text.
+// that is not UTF-8 is one value's. Where simdjson refuses the text, it reads
+// a copy with control characters and bytes outside ASCII replaced: a tab,
+// line feed or carriage return by a space (a blank between tokens, a
+// character inside a string), any other by a letter (a character inside a
+// string, and elsewhere part of a token Qt refuses, as it refuses the byte).
+// Text that simdjson reads as it stands splits into the same tokens. Every
+// token stays where it is, so spans of the copy map back to the text.
 class Document {
 public:
     explicit Document(QByteArrayView text)
         : m_text(text)
-        , m_copy(static_cast<size_t>(text.size()))
+        , m_copy(text.data(), static_cast<size_t>(text.size()))
     {
         if (!m_copy.data())
             return;
-        char *out = m_copy.data();
-        for (const char c : text) {
+        m_ok = m_parser.iterate(m_copy).get(m_doc) == simdjson::SUCCESS;
+        if (m_ok)
+            return;
+        for (char &c : std::span(m_copy.data(), m_copy.size())) {
             const auto u = static_cast<unsigned char>(c);
-            *out++ = u >= 0x20 && u < 0x80 ? c : isSpace(c) ? ' ' : 'x';
+            if (u < 0x20 || u >= 0x80)
+                c = isSpace(c) ? ' ' : 'x';
         }
         m_ok = m_parser.iterate(m_copy).get(m_doc) == simdjson::SUCCESS;
     }
