@@ -12,7 +12,7 @@ PACKAGES=(
   qml6-module-qtqml qml6-module-qtquick-layouts qml6-module-qtquick-shapes qml6-module-qtquick-window
   qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qt-labs-platform
-  qcoro-qt6-dev libssl-dev openssl
+  qcoro-qt6-dev libssl-dev openssl libsimdjson-dev
   fonts-roboto fonts-noto-color-emoji
   xvfb xauth x11-apps imagemagick libxcb1-dev
   iputils-ping iproute2 procps dbus

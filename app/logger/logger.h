@@ -51,7 +51,17 @@ public:
     // Trace is debug in Qt's terms (the area's debug switch covers both);
     // its events keep TRACE in the frame, as they never pass through Qt's
     // message handler.
+#if defined(__cpp_lib_source_location)
     using Where = std::source_location;
+#else
+    // clang 14 (the fuzz build's) has no std::source_location with
+    // libstdc++; the file name is all that is taken from it.
+    struct Where {
+        static constexpr Where current(const char *file = __builtin_FILE()) { return {file}; }
+        constexpr const char *file_name() const { return file; }
+        const char *file;
+    };
+#endif
     template <typename T> void trace(const T &m, Where w = Where::current()) { trace(logArea::of(w.file_name()), m); }
     template <typename T> void debug(const T &m, Where w = Where::current()) { debug(logArea::of(w.file_name()), m); }
     template <typename T> void info(const T &m, Where w = Where::current()) { info(logArea::of(w.file_name()), m); }

@@ -5,130 +5,153 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <simdjson.h>
+
 #include <algorithm>
+#include <span>
 
 namespace qx::json {
 
 namespace {
+namespace od = simdjson::ondemand;
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Walks the tokens of JSON text without building anything.
-class Scanner {
-public:
-    explicit Scanner(QByteArrayView text)
-        : m_text(text)
-    {
-    }
+QByteArrayView trimmedEnd(QByteArrayView text)
+{
+    while (!text.isEmpty() && isSpace(text.back()))
+        text.chop(1);
+    return text;
+}
 
-    qsizetype at() const { return m_at; }
-    bool atEnd() const { return m_at >= m_text.size(); }
-    char peek() const { return atEnd() ? '\0' : m_text.at(m_at); }
-    void skipSpace()
+// JSON text as simdjson reads it: a copy with the padding it reads past the
+// end. Its text is checked by Qt's parser, which reads some of it otherwise:
+// it takes control characters raw inside strings, and its error for text
+// that is not UTF-8 is one value's. Where simdjson refuses the text, it reads
+// a copy with control characters and bytes outside ASCII replaced: a tab,
+// line feed or carriage return by a space (a blank between tokens, a
+// character inside a string), any other by a letter (a character inside a
+// string, and elsewhere part of a token Qt refuses, as it refuses the byte).
+// Text that simdjson reads as it stands splits into the same tokens. Every
+// token stays where it is, so spans of the copy map back to the text.
+class Document {
+public:
+    explicit Document(QByteArrayView text)
+        : m_text(text)
+        , m_copy(text.data(), static_cast<size_t>(text.size()))
     {
-        while (!atEnd() && isSpace(m_text.at(m_at)))
-            ++m_at;
-    }
-    bool take(char c)
-    {
-        if (peek() != c)
-            return false;
-        ++m_at;
-        return true;
-    }
-    // From an opening quote to past the closing one.
-    bool skipString()
-    {
-        if (!take('"'))
-            return false;
-        while (!atEnd()) {
-            const char c = m_text.at(m_at);
-            if (c == '\\') {
-                m_at += 2;
-                continue;
-            }
-            ++m_at;
-            if (c == '"')
-                return true;
+        if (!m_copy.data())
+            return;
+        m_ok = m_parser.iterate(m_copy).get(m_doc) == simdjson::SUCCESS;
+        if (m_ok)
+            return;
+        for (char &c : std::span(m_copy.data(), m_copy.size())) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u >= 0x80)
+                c = isSpace(c) ? ' ' : 'x';
         }
-        return false;
+        m_ok = m_parser.iterate(m_copy).get(m_doc) == simdjson::SUCCESS;
     }
-    // Any value; the brackets of nested values are only counted.
-    bool skipValue()
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    od::document *root() { return m_ok ? &m_doc : nullptr; }
+    // Whether the root value was the whole text.
+    bool atEnd() { return m_doc.current_location().error() == simdjson::OUT_OF_BOUNDS; }
+    // The text from `from` in the copy to `to`, without the blanks after it.
+    QByteArrayView span(const char *from, const char *to) const
     {
-        const char first = peek();
-        if (first == '"')
-            return skipString();
-        if (first == '{' || first == '[') {
-            qsizetype depth = 0;
-            while (!atEnd()) {
-                const char c = m_text.at(m_at);
-                if (c == '"') {
-                    if (!skipString())
-                        return false;
-                    continue;
-                }
-                ++m_at;
-                if (c == '{' || c == '[')
-                    ++depth;
-                else if ((c == '}' || c == ']') && --depth == 0)
-                    return true;
-            }
-            return false;
-        }
-        const qsizetype start = m_at;
-        while (!atEnd() && !isSpace(peek()) && peek() != ',' && peek() != '}' && peek() != ']')
-            ++m_at;
-        return m_at > start;
+        return trimmedEnd(m_text.sliced(from - m_copy.data(), to - from));
     }
 
 private:
     QByteArrayView m_text;
-    qsizetype m_at = 0;
+    simdjson::padded_string m_copy;
+    od::parser m_parser;
+    od::document m_doc;
+    bool m_ok = false;
 };
-// Walks a list from `open` to `close`, with `item` reading each item, and
-// holds when the text is that list and nothing more than space around it.
-template <typename ReadItem> bool walkList(Scanner &scan, char open, char close, ReadItem item)
+
+// The text of an array's element or of a member's value, without the blanks
+// after it; nested values are only walked to their end, not read, and a
+// scalar is any token up to the next bracket, comma, colon or blank. None for
+// a token that cannot start a value, or when the value is followed by
+// anything but a comma or `close`: simdjson would skip over a colon after a
+// text, as if the text were a name.
+std::optional<QByteArrayView> valueSpan(Document &doc, od::value &value, char close)
 {
-    scan.skipSpace();
-    if (!scan.take(open))
-        return false;
-    scan.skipSpace();
-    if (!scan.take(close)) {
-        for (;;) {
-            scan.skipSpace();
-            if (!item())
-                return false;
-            scan.skipSpace();
-            if (scan.take(','))
-                continue;
-            if (!scan.take(close))
-                return false;
-            break;
-        }
+    const std::string_view token = value.raw_json_token();
+    if (token.empty())
+        return std::nullopt;
+    std::string_view text;
+    switch (token.front()) {
+    case '{': {
+        od::object object;
+        if (value.get_object().get(object) || object.raw_json().get(text))
+            return std::nullopt;
+        break;
     }
-    scan.skipSpace();
-    return scan.atEnd();
+    case '[': {
+        od::array array;
+        if (value.get_array().get(array) || array.raw_json().get(text))
+            return std::nullopt;
+        break;
+    }
+    case '}':
+    case ']':
+    case ',':
+    case ':': return std::nullopt;
+    default: text = token;
+    }
+    // The copy is padded, and its next token starts right after the blanks.
+    const char next = text.data()[text.size()];
+    if (next != ',' && next != close)
+        return std::nullopt;
+    return doc.span(text.data(), text.data() + text.size());
+}
+
+// Walks an array's elements, `item` reading each one's span, and holds when
+// the text is that array and nothing more than blanks around it.
+template <typename ReadItem> bool walkElements(QByteArrayView text, ReadItem item)
+{
+    Document doc(text);
+    od::array array;
+    if (!doc.root() || doc.root()->get_array().get(array))
+        return false;
+    for (auto element : array) {
+        od::value value;
+        if (std::move(element).get(value))
+            return false;
+        const std::optional<QByteArrayView> span = valueSpan(doc, value, ']');
+        if (!span || !item(*span))
+            return false;
+    }
+    return doc.atEnd();
 }
 
 // Walks an object's members: `member` gets each name's token (quotes
-// included) and where its value starts and ends, and may refuse it.
-template <typename OnMember> bool walkMembers(QByteArrayView object, OnMember member)
+// included) and its value's span, and may refuse it.
+template <typename OnMember> bool walkMembers(QByteArrayView text, OnMember member)
 {
-    Scanner scan(object);
-    return walkList(scan, '{', '}', [&] {
-        const qsizetype nameStart = scan.at();
-        if (!scan.skipString())
+    Document doc(text);
+    od::object object;
+    if (!doc.root() || doc.root()->get_object().get(object))
+        return false;
+    for (auto field : object) {
+        od::field f;
+        if (std::move(field).get(f))
             return false;
-        const QByteArrayView name = object.sliced(nameStart, scan.at() - nameStart);
-        scan.skipSpace();
-        if (!scan.take(':'))
+        const char *valueStart = f.value().raw_json_token().data();
+        const std::optional<QByteArrayView> value = valueSpan(doc, f.value(), '}');
+        if (!value)
             return false;
-        scan.skipSpace();
-        const qsizetype valueStart = scan.at();
-        if (!scan.skipValue())
+        // Between the name and its value only blanks and the colon.
+        QByteArrayView name = trimmedEnd(doc.span(f.key().raw() - 1, valueStart));
+        name = name.endsWith(':') ? trimmedEnd(name.chopped(1)) : QByteArrayView();
+        if (name.size() < 2 || !member(name, *value))
             return false;
-        return member(name, valueStart, scan.at());
-    });
+    }
+    return doc.atEnd();
 }
 
 // A member name, as the parser matches it. A text written without escapes
@@ -145,43 +168,44 @@ std::optional<QString> parseNameToken(QByteArrayView token)
 
 std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype minTokenBytes)
 {
-    TakenMembers out;
+    // The long texts are copied once the walk has let its copy of the text go.
+    QList<MemberSpan> longTexts;
     QSet<QByteArrayView> names;
-    qsizetype copiedTo = 0;
-    const bool whole = walkMembers(object, [&](QByteArrayView nameToken, qsizetype valueStart, qsizetype valueEnd) {
+    const bool whole = walkMembers(object, [&](QByteArrayView nameToken, QByteArrayView value) {
         const QByteArrayView name = nameToken.sliced(1, nameToken.size() - 2);
         // A name written with escapes could be another's twin.
         if (name.contains('\\') || names.contains(name))
             return false;
         names.insert(name);
-        if (object.at(valueStart) == '"' && valueEnd - valueStart >= minTokenBytes) {
+        if (value.startsWith('"') && value.size() >= minTokenBytes) {
             // Read as the parser reads it: QString::fromUtf8() would drop a
             // leading byte order mark the parser keeps.
             const std::optional<QString> text = parseNameToken(nameToken);
             if (!text)
                 return false;
-            out.rest += object.sliced(copiedTo, valueStart - copiedTo);
-            out.rest += "\"\"";
-            copiedTo = valueEnd;
-            out.taken.append({*text, object.sliced(valueStart, valueEnd - valueStart).toByteArray()});
+            longTexts.append({*text, value});
         }
         return true;
     });
-    if (!whole || out.taken.isEmpty())
+    if (!whole || longTexts.isEmpty())
         return std::nullopt;
-    out.rest += object.sliced(copiedTo);
+    TakenMembers out;
+    const char *copiedTo = object.data();
+    for (const MemberSpan &member : std::as_const(longTexts)) {
+        out.rest.append(copiedTo, member.value.data() - copiedTo);
+        out.rest += "\"\"";
+        copiedTo = member.value.data() + member.value.size();
+        out.taken.append({member.name, member.value.toByteArray()});
+    }
+    out.rest.append(copiedTo, object.data() + object.size() - copiedTo);
     return out;
 }
 
 std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView array)
 {
-    Scanner scan(array);
     QList<QByteArrayView> out;
-    const bool whole = walkList(scan, '[', ']', [&] {
-        const qsizetype start = scan.at();
-        if (!scan.skipValue())
-            return false;
-        out.append(array.sliced(start, scan.at() - start));
+    const bool whole = walkElements(array, [&](QByteArrayView element) {
+        out.append(element);
         return true;
     });
     if (!whole)
@@ -192,11 +216,11 @@ std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView array)
 std::optional<QList<MemberSpan>> objectMembers(QByteArrayView object)
 {
     QList<MemberSpan> out;
-    const bool whole = walkMembers(object, [&](QByteArrayView nameToken, qsizetype valueStart, qsizetype valueEnd) {
+    const bool whole = walkMembers(object, [&](QByteArrayView nameToken, QByteArrayView value) {
         const std::optional<QString> name = parseNameToken(nameToken);
         if (!name)
             return false;
-        out.append({*name, object.sliced(valueStart, valueEnd - valueStart)});
+        out.append({*name, value});
         return true;
     });
     if (!whole)
@@ -206,21 +230,25 @@ std::optional<QList<MemberSpan>> objectMembers(QByteArrayView object)
 
 qsizetype nesting(QByteArrayView text)
 {
-    Scanner scan(text);
+    // simdjson's On-Demand parser walks past nested values without counting
+    // how deep they go.
     qsizetype depth = 0;
     qsizetype deepest = 0;
-    while (!scan.atEnd()) {
-        const char c = scan.peek();
-        if (c == '"') {
-            if (!scan.skipString())
-                break;
-            continue;
-        }
-        scan.take(c);
-        if (c == '{' || c == '[')
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
             deepest = std::max(deepest, ++depth);
-        else if (c == '}' || c == ']')
+        } else if (c == '}' || c == ']') {
             --depth;
+        }
     }
     return deepest;
 }

@@ -28,10 +28,10 @@ struct TakenMembers {
 // them. Only the object's own members count, not those of values nested in
 // it, and only names written without escapes.
 //
-// This is a scan for the object's top-level tokens, not a parser: it reads
-// text that QJsonDocument can parse the way QJsonDocument does. Other text
-// gives no answer (or one whose rest QJsonDocument rejects), so that the
-// caller parses it whole and gets the parser's error.
+// simdjson finds the object's top-level tokens; their text is not read, so
+// text that QJsonDocument can parse is split the way QJsonDocument reads it.
+// Other text gives no answer (or one whose rest QJsonDocument rejects), so
+// that the caller parses it whole and gets the parser's error.
 std::optional<TakenMembers> takeLongStrings(QByteArrayView object, qsizetype minTokenBytes);
 
 // The string a token taken by takeLongStrings() stands for; none when the
@@ -40,8 +40,8 @@ std::optional<QString> parseStringToken(const QByteArray &token);
 
 // The spans of an array's elements, as written without the blanks around
 // them; none when the text is not an array. Like takeLongStrings() this
-// only walks the brackets: an element's own text is the caller's to parse,
-// or to check with isValue().
+// only walks past nested values: an element's own text is the caller's to
+// parse, or to check with isValue().
 std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView array);
 
 struct MemberSpan {

@@ -200,6 +200,8 @@ private Q_SLOTS:
         QTest::newRow("bracket in a string") << QByteArray("application/json") << QByteArray("{\"a\":\"}\"") << false;
         QTest::newRow("garbage after") << QByteArray("application/json") << QByteArray("{} x") << false;
         QTest::newRow("two objects") << QByteArray("application/json") << QByteArray("{}{}") << false;
+        QTest::newRow("colon after a text")
+            << QByteArray("application/json") << QByteArray(R"({"a":"b":"c"})") << false;
         QTest::newRow("name not a string") << QByteArray("application/json") << QByteArray("{a:1}") << false;
         QTest::newRow("empty") << QByteArray("application/json") << QByteArray() << false;
         QTest::newRow("blank") << QByteArray("application/json") << QByteArray(" \n") << false;

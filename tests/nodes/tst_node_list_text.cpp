@@ -148,6 +148,7 @@ void TestNodeListText::fromArrayTextAgreesWithTheParser_data()
         << QByteArray(R"([1,{"a":1},"{\"b\":2}",[{"c":3}],null,true,false,-1.5e3,{"d":4},{}])") << true;
     // The parser lets these pass, so the list must too.
     QTest::newRow("lax numbers and escapes") << QByteArray("[{\"a\":.5,\"b\":1.,\"c\":\"\\x\t\"},-.5]") << true;
+    QTest::newRow("raw control characters in texts") << QByteArray("[{\"a\x01\":\"\x1f\n\r\x7f\"}]") << true;
     QTest::newRow("records nested to the limit") << "[" + nestedObject(kParserDepth - 1) + "]" << true;
 
     QTest::newRow("empty text") << QByteArray() << false;
@@ -175,6 +176,11 @@ void TestNodeListText::fromArrayTextAgreesWithTheParser_data()
     QTest::newRow("name not a text") << QByteArray("[{1:2}]") << false;
     QTest::newRow("bad escape") << QByteArray(R"([{"a":"\u12"}])") << false;
     QTest::newRow("bad UTF-8") << QByteArray("[{\"a\":\"\xFF\"}]") << false;
+    QTest::newRow("bad UTF-8 in a name") << QByteArray("[{\"\xC3\":1}]") << false;
+    QTest::newRow("UTF-8 between tokens") << QByteArray("[{\"a\":1}\xC3\xA9]") << false;
+    QTest::newRow("control character after a number") << QByteArray("[{\"a\":1\x01}]") << false;
+    QTest::newRow("torn inside a nested record") << QByteArray(R"([{"a":[1,{"b":)") << false;
+    QTest::newRow("colon after a text") << QByteArray(R"([{"a":1},"b":"c"])") << false;
     QTest::newRow("NUL between elements") << QByteArray("[{}\0]", 5) << false;
     QTest::newRow("records nested past the limit") << "[" + nestedObject(kParserDepth) + "]" << false;
     QTest::newRow("byte order mark") << kByteOrderMark + R"([{"nasname":"a"}])" << true;
@@ -357,6 +363,9 @@ void TestNodeListText::readNodeGroupsAgreesWithTheParser_data()
     invalid("unbalanced brackets in a node", R"({"results":[{"nodes":[{"a":[}]}]})");
     invalid("malformed title", R"({"results":[{"title":"x\u12","nodes":[{"nasname":"a"}]}]})");
     invalid("bad UTF-8 in a group's name", "{\"results\":[{\"name\":\"\xFF\",\"nodes\":[]}]}");
+    invalid("bad UTF-8 in a member's name", "{\"results\":[{\"nodes\":[]}],\"\xFF\":1}");
+    invalid("control character after the results", "{\"results\":[]\x01}");
+    invalid("colon after a text", R"({"a":"b":"c","results":[]})");
     invalid("malformed nodes left for later ones", R"({"results":[{"nodes":[01],"nodes":[]}]})");
     invalid("malformed nodes not an array", R"({"results":[{"nodes":{"a"}}]})");
     invalid("malformed other group", R"({"results":[{"nodes":[{"nasname":"a"}]},{"name":}]})");
@@ -367,6 +376,9 @@ void TestNodeListText::readNodeGroupsAgreesWithTheParser_data()
     invalid("malformed member after the results", R"({"results":[],"next":[}]})");
     // The answer's own brackets and the group's take four levels.
     invalid("node nested past the limit", R"({"results":[{"nodes":[)" + nestedObject(kParserDepth - 3) + "]}]}");
+    QTest::newRow("raw control characters in texts")
+        << QByteArray("{\"results\":[{\"name\":\"\t\x01\",\"nodes\":[{\"nasname\":\"a\n\"}]}]}") << true << true << 1
+        << QStringList{"a\n"};
     QTest::newRow("byte order mark") << kByteOrderMark + R"({"results":[{"nodes":[{"nasname":"a"}]}]})" << true << true
                                      << 1 << QStringList{"a"};
 }

@@ -60,6 +60,8 @@ private Q_SLOTS:
         QTest::newRow("blanks between tokens")
             << QByteArray(" {\n \"a\" : \"0123456789\" ,\t\"b\" : [ 1 , 2 ] , \"c\":\"0123456789\" } ")
             << QStringList{"a", "c"};
+        QTest::newRow("raw control characters")
+            << QByteArray("{\"a\":\"0123456789\t\x01\",\"b\":\"\x1f\"}") << QStringList{"a"};
         QTest::newRow("not ASCII") << QByteArray("{\"a\":\"\u00fcn\u00efc\u00f8de \\u00e9\"}") << QStringList{"a"};
         // The parser keeps the mark in the name, where QString::fromUtf8() drops it.
         const QByteArray markedName = QByteArrayLiteral("{\"\xEF\xBB\xBF"
@@ -71,6 +73,7 @@ private Q_SLOTS:
         QTest::newRow("twin names") << QByteArray("{\"a\":\"0123456789\",\"a\":\"x\"}") << QStringList();
         QTest::newRow("escaped name") << QByteArray("{\"\\u0061\":\"0123456789\",\"b\":1}") << QStringList();
         QTest::newRow("after the end") << QByteArray("{\"a\":\"0123456789\"} x") << QStringList();
+        QTest::newRow("colon after a text") << QByteArray("{\"a\":\"0123456789\":\"x\"}") << QStringList();
         QTest::newRow("no comma") << QByteArray("{\"a\":\"0123456789\" \"b\":1}") << QStringList();
         QTest::newRow("torn text") << QByteArray("{\"a\":\"0123456789") << QStringList();
         QTest::newRow("torn escape") << QByteArray("{\"a\":\"0123456789\\") << QStringList();
