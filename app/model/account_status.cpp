@@ -156,7 +156,7 @@ QStringList AccountStatus::allowServerGroupList() const
     return out;
 }
 
-bool AccountStatus::isAllowConect(const QJsonObject &node) const
+bool AccountStatus::allowsNode(const QJsonObject &node) const
 {
     const QJsonValue group = node.value(QStringLiteral("group"));
     return group.isString() && allowServerGroupList().contains(group.toString());

@@ -59,7 +59,7 @@ public:
     // The account's allowed group names, in the order of "allow_groups".
     QStringList allowServerGroupList() const;
     // True when the node's "group" is one of the allowed groups.
-    bool isAllowConect(const QJsonObject &node) const;
+    bool allowsNode(const QJsonObject &node) const;
 
 private:
     QJsonObject m_user;

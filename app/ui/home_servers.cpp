@@ -38,7 +38,7 @@ NodeView HomeController::nodeView(const QJsonObject &node) const
 NodeView HomeController::serverRow(const QJsonObject &node) const
 {
     NodeView v = nodeView(node);
-    v.usable = model() && model()->isAllowConect(node);
+    v.usable = model() && model()->accountStatus().allowsNode(node);
     return v;
 }
 
@@ -72,7 +72,7 @@ ServerNotice HomeController::serverTapNotice(int index)
     if (index < 0 || index >= nodes.size())
         return {};
     const QJsonObject node = nodes.at(index);
-    const bool usable = m->isAllowConect(node);
+    const bool usable = m->accountStatus().allowsNode(node);
     if (auto *analytics = m->analyticsObserver()) {
         analytics->logEvent(
             QStringLiteral("click"),
