@@ -33,9 +33,9 @@ class PreferenceStore;
 // It is the face the screens and operations call: the parts behind it are
 // real classes that hold their own state, read once from the store at start
 // and written through on change (ServiceClients: the tokens; NodeSelection:
-// the node list, the selection and the recent nodes; ConnectionController:
-// the tunnel state, its error and the connect time), and the AccountStatus
-// value. The members below forward to them; the parts ask the model back
+// the selection and the recent nodes, and the node list, read when first
+// asked for; ConnectionController: the tunnel state, its error and the
+// connect time), and the AccountStatus value. The members below forward to them; the parts ask the model back
 // only through the narrow views it answers (NodeListSource,
 // ConnectionAccount).
 class DataModel : public QObject, private NodeListSource, private ConnectionAccount {
