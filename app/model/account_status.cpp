@@ -122,7 +122,7 @@ QString AccountStatus::monStr() const
 
 QStringList AccountStatus::allowServerGroupList() const { return m_user.allowGroups; }
 
-bool AccountStatus::isAllowConect(const Node &node) const
+bool AccountStatus::allowsNode(const Node &node) const
 {
     return node.group && m_user.allowGroups.contains(*node.group);
 }

@@ -63,8 +63,8 @@ public:
     // The account's allowed group names, in the order of "allow_groups".
     QStringList allowServerGroupList() const;
     // True when the node's group is one of the allowed groups.
-    bool isAllowConect(const Node &node) const;
-    bool isAllowConect(const QJsonObject &node) const { return isAllowConect(Node::fromJson(node)); }
+    bool allowsNode(const Node &node) const;
+    bool allowsNode(const QJsonObject &node) const { return allowsNode(Node::fromJson(node)); }
 
 private:
     UserRecord m_user;

@@ -2,17 +2,22 @@
 // tunnel states with its reports and analytics, and the status texts.
 #include "connection_controller.h"
 
-#include "data_model.h"
+#include "app_globals.h"
 #include "display_helpers.h"
+#include "flavours.h"
+#include "iso_time.h"
 #include "l10n/localizations.h"
 #include "logger/logger.h"
-#include "node_list.h"
+#include "node.h"
+#include "node_selection.h"
 #include "platform/analytics.h"
 #include "platform/json_number.h"
+#include "platform/preference_store.h"
 #include "platform/seams.h"
 #include "platform/task_group.h"
 #include "tunnel_reactions.h"
 #include "usage_reports.h"
+#include "user_record.h"
 
 #include <QPointer>
 
@@ -26,6 +31,9 @@ constexpr auto kUnknown = "unknown";
 constexpr auto kDefaultCountryCode = "US";
 constexpr auto kAnalyticsMethod = "ZephyxVpn";
 constexpr int kDurationMinWidth = 8;
+constexpr auto kZephyxVpnState = "zephyxVpnState";
+constexpr auto kCharonErrorState = "charonErrorState";
+constexpr auto kLasttimeConnected = "lasttimeConnected";
 
 bool isSupported(OsPlatform p)
 {
@@ -58,32 +66,63 @@ QString portText(const Node &node)
 
 QString nodeSegment(const QJsonObject &node) { return pathValue(nasnameOf(node).value_or(QLatin1String(kUnknown))); }
 
-QString deviceSegment(const DataModel &m)
+QString deviceSegment(const ConnectionAccount &a)
 {
-    return pathValue(textValue(m.deviceInfo(), "deviceid").value_or(QLatin1String(kUnknown)));
+    return pathValue(textValue(a.deviceInfo(), "deviceid").value_or(QLatin1String(kUnknown)));
 }
 
 // Reports name the account by e-mail, else the device.
-QString reportingSegment(const DataModel &m)
+QString reportingSegment(const ConnectionAccount &a)
 {
-    return pathValue(textValue(m.userInfo(), "email")
-                         .value_or(textValue(m.deviceInfo(), "deviceid").value_or(QLatin1String(kUnknown))));
+    return pathValue(textValue(a.userInfo(), "email")
+                         .value_or(textValue(a.deviceInfo(), "deviceid").value_or(QLatin1String(kUnknown))));
 }
 } // namespace
 
-ConnectionController::ConnectionController(DataModel &model, zephyx::ZephyxVpnPlatform &vpn, QObject *parent)
+ConnectionController::ConnectionController(PreferenceStore &store, NodeSelection &nodes, zephyx::ZephyxVpnPlatform &vpn,
+                                           ConnectionAccount &account, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_store(store)
+    , m_nodes(nodes)
     , m_vpn(vpn)
+    , m_account(account)
 {
+    // A text that names no state, or no error, reads as the default.
+    m_state = zephyx::zephyxVpnStateFromText(m_store.string(QLatin1String(kZephyxVpnState)))
+                  .value_or(ZephyxVpnState::disconnected);
+    m_error = zephyx::charonErrorStateFromText(m_store.string(QLatin1String(kCharonErrorState)))
+                  .value_or(CharonErrorState::NO_ERROR);
+    const QJsonValue since = m_store.value(QLatin1String(kLasttimeConnected));
+    if (since.isString())
+        m_connectedSince = parseIso(since.toString());
 }
+
+void ConnectionController::setState(ZephyxVpnState state)
+{
+    m_state = state;
+    m_store.setValue(QLatin1String(kZephyxVpnState), zephyx::textForm(state));
+}
+
+void ConnectionController::setError(CharonErrorState error)
+{
+    m_error = error;
+    m_store.setValue(QLatin1String(kCharonErrorState), zephyx::textForm(error));
+}
+
+void ConnectionController::setConnectedSince(const QDateTime &t)
+{
+    m_connectedSince = t;
+    m_store.setValue(QLatin1String(kLasttimeConnected), toIsoLocal(t));
+}
+
+void ConnectionController::sendReport(const QString &path) const { sendUsageReport(m_account.getDioBase(), path); }
 
 void ConnectionController::logConnectionEvent(const QString &name) const
 {
-    Analytics *analytics = m_model.analyticsObserver();
+    Analytics *analytics = m_account.analyticsObserver();
     if (!analytics)
         return;
-    const QJsonObject node = m_model.selectedItem();
+    const QJsonObject node = m_nodes.selected();
     QVariantMap parameters{{QStringLiteral("method"), QLatin1String(kAnalyticsMethod)}};
     const std::pair<const char *, const char *> fields[] = {
         {"nodeip", "nasname"}, {"port", "port"}, {"serverid", "serverid"}};
@@ -92,7 +131,7 @@ void ConnectionController::logConnectionEvent(const QString &name) const
         if (!v.isUndefined() && !v.isNull())
             parameters.insert(QLatin1String(parameter), v.toVariant());
     }
-    const QJsonObject device = m_model.deviceInfoMin();
+    const QJsonObject device = m_account.deviceInfoMin();
     for (auto it = device.begin(); it != device.end(); ++it)
         parameters.insert(it.key(), it.value().toVariant());
     analytics->logEvent(name, parameters);
@@ -114,7 +153,7 @@ QCoro::Task<> ConnectionController::connectOrExplain(zephyx::ConnectArgs args)
     logger().error(QVariantList{QStringLiteral("connectIkev2EAP failed"), unavailable});
     if (!self)
         co_return;
-    co_await update_zephyxVpnState(ZephyxVpnState::disconnected);
+    co_await applyState(ZephyxVpnState::disconnected);
     if (self)
         Q_EMIT connectFailed(unavailable);
     const std::optional<quint32> colour = reactionButtonColour();
@@ -138,9 +177,9 @@ QCoro::Task<> ConnectionController::toggleVpn()
         }
     }
 
-    const QJsonObject node = m_model.selectedItem();
+    const QJsonObject node = m_nodes.selected();
     const Node selected = Node::fromJson(node);
-    const QJsonObject user = m_model.userInfo();
+    const QJsonObject user = m_account.userInfo();
     const QString username = !selected.username.isEmpty() ? selected.username : UserRecord::fromJson(user).username;
     const QString password =
         !selected.vpnPassword.isEmpty() ? selected.vpnPassword : textValue(user, "vpnpassword").value_or(QString());
@@ -152,8 +191,8 @@ QCoro::Task<> ConnectionController::toggleVpn()
 
     const QString country =
         selected.countryCode.isEmpty() ? QString::fromLatin1(kDefaultCountryCode) : selected.countryCode;
-    const QString name = m_model.flavourId() + QStringLiteral(" (") + country + QLatin1Char(' ')
-                         + ipMask(server.value_or(QString())) + QLatin1Char(')');
+    const QString name = flavourIdOf(globals().packageInfo.packageName) + QStringLiteral(" (") + country
+                         + QLatin1Char(' ') + ipMask(server.value_or(QString())) + QLatin1Char(')');
     logger().debug(QStringList{server.value_or(QStringLiteral("null")), username,
                                plainText(node.value(QStringLiteral("port"))),
                                plainText(node.value(QStringLiteral("serverid")))}
@@ -162,35 +201,36 @@ QCoro::Task<> ConnectionController::toggleVpn()
         co_return;
 
     if (connect) {
-        sendUsageReport(m_model, QStringLiteral("/logconn/start/") + nodeSegment(node) + QStringLiteral("/?deviceid=")
-                                     + reportingSegment(m_model));
+        sendReport(QStringLiteral("/logconn/start/") + nodeSegment(node) + QStringLiteral("/?deviceid=")
+                   + reportingSegment(m_account));
         logConnectionEvent(QStringLiteral("connecting"));
         zephyx::ConnectArgs args{*server, username, password, name, {}, {}, {}};
         if (m_vpn.takesEndpointDetails()) {
             args.port = portText(selected);
             if (!selected.serverId.isEmpty())
                 args.remoteid = selected.serverId;
-            args.certificate = selected.hasOwnAccount ? m_model.legacyCaCertificate() : m_model.caCertificate();
+            args.certificate =
+                selected.hasOwnAccount ? m_account.legacyCaCertificate() : m_account.caCertificate();
         }
         detach(QStringLiteral("connectIkev2EAP failed"), connectOrExplain(std::move(args)));
     } else {
         // The stop report always names the device, never the account.
-        sendUsageReport(m_model, QStringLiteral("/logconn/stop/") + nodeSegment(node) + QStringLiteral("/?deviceid=")
-                                     + deviceSegment(m_model));
+        sendReport(QStringLiteral("/logconn/stop/") + nodeSegment(node) + QStringLiteral("/?deviceid=")
+                   + deviceSegment(m_account));
         logConnectionEvent(QStringLiteral("disconnecting"));
         disconnectDetached();
     }
 }
 
-QCoro::Task<> ConnectionController::update_zephyxVpnState(std::optional<ZephyxVpnState> state)
+QCoro::Task<> ConnectionController::applyState(std::optional<ZephyxVpnState> state)
 {
     const QPointer<ConnectionController> self(this);
     if (!isSupported(seams::platform())) {
-        m_model.setZephyxVpnState(ZephyxVpnState::error);
-        m_model.setCharonErrorState(CharonErrorState::NO_ERROR);
+        setState(ZephyxVpnState::error);
+        setError(CharonErrorState::NO_ERROR);
         co_return;
     }
-    const ZephyxVpnState old = m_model.zephyxVpnState();
+    const ZephyxVpnState old = m_state;
     if (!state) {
         // Both questions go out at once.
         auto current = m_vpn.currentState();
@@ -199,10 +239,10 @@ QCoro::Task<> ConnectionController::update_zephyxVpnState(std::optional<ZephyxVp
         const std::optional<CharonErrorState> e = co_await error;
         if (!self)
             co_return;
-        m_model.setZephyxVpnState(s);
-        m_model.setCharonErrorState(e.value_or(CharonErrorState::NO_ERROR));
+        setState(s);
+        setError(e.value_or(CharonErrorState::NO_ERROR));
     } else {
-        m_model.setZephyxVpnState(*state);
+        setState(*state);
         std::optional<CharonErrorState> e;
         try {
             e = co_await m_vpn.charonErrorState();
@@ -213,41 +253,39 @@ QCoro::Task<> ConnectionController::update_zephyxVpnState(std::optional<ZephyxVp
         if (!self)
             co_return;
         if (e)
-            m_model.setCharonErrorState(*e);
+            setError(*e);
     }
 
-    const ZephyxVpnState now = m_model.zephyxVpnState();
+    const ZephyxVpnState now = m_state;
     if (now == ZephyxVpnState::error) {
         disconnectDetached();
-        co_await usageReport(m_model, QStringLiteral("/logconn/error/") + nodeSegment(m_model.selectedItem())
-                                          + QStringLiteral("/?deviceid=") + reportingSegment(m_model)
-                                          + QStringLiteral("&error=")
-                                          + pathValue(zephyx::textForm(m_model.charonErrorState())));
+        const QString path = QStringLiteral("/logconn/error/") + nodeSegment(m_nodes.selected())
+                             + QStringLiteral("/?deviceid=") + reportingSegment(m_account) + QStringLiteral("&error=")
+                             + pathValue(zephyx::textForm(m_error));
+        co_await usageReport(m_account.getDioBase(), path);
         if (!self)
             co_return;
     } else if (now == ZephyxVpnState::disconnected
                && (old == ZephyxVpnState::disconnecting || old == ZephyxVpnState::connected)) {
         logConnectionEvent(QStringLiteral("disconnected"));
-        if (m_model.charonErrorState() == CharonErrorState::NO_ERROR)
-            detach(QStringLiteral("update_userInfo failed"), m_model.update_userInfo());
+        if (m_error == CharonErrorState::NO_ERROR)
+            detach(QStringLiteral("update_userInfo failed"), m_account.update_userInfo(true));
     } else if (now == ZephyxVpnState::connected && old != ZephyxVpnState::connected) {
-        m_model.setLasttimeConnected(seams::now());
+        setConnectedSince(seams::now());
         logConnectionEvent(QStringLiteral("connected"));
-        m_model.insert_nodeLatest(m_model.selectedItem());
-        sendUsageReport(m_model, QStringLiteral("/logconn/estab/") + nodeSegment(m_model.selectedItem())
-                                     + QStringLiteral("/?deviceid=") + reportingSegment(m_model));
+        m_nodes.insertRecent(m_nodes.selected());
+        sendReport(QStringLiteral("/logconn/estab/") + nodeSegment(m_nodes.selected()) + QStringLiteral("/?deviceid=")
+                   + reportingSegment(m_account));
     }
 
     if (now != old) {
         logger().debug(QStringLiteral("after set zephyxVpnState=") + zephyx::textForm(now)
-                       + QStringLiteral(", charonErrorState=") + zephyx::textForm(m_model.charonErrorState())
+                       + QStringLiteral(", charonErrorState=") + zephyx::textForm(m_error)
                        + QStringLiteral(", next call notifyListeners()"));
         Q_EMIT stateChanged();
-        m_model.notifyListeners();
+        m_account.notifyListeners();
     }
 }
-
-zephyx::ZephyxVpnState ConnectionController::state() const { return m_model.zephyxVpnState(); }
 
 bool ConnectionController::isVpnOn() const
 {
@@ -267,11 +305,10 @@ QString ConnectionController::vpnStatusString() const
 
 QString ConnectionController::connectDuration() const
 {
-    const auto since = m_model.lasttimeConnected();
-    if (!since)
+    if (!m_connectedSince)
         return QString();
     // A clock set back reads as no time at all.
-    const qint64 secs = std::max<qint64>(0, since->msecsTo(seams::now()) / 1000);
+    const qint64 secs = std::max<qint64>(0, m_connectedSince->msecsTo(seams::now()) / 1000);
     const QString text = QStringLiteral("%1:%2:%3")
                              .arg(secs / 3600)
                              .arg((secs / 60) % 60, 2, 10, QLatin1Char('0'))
@@ -284,10 +321,10 @@ void ConnectionController::checkQuotaWhileConnected()
     if (state() != ZephyxVpnState::connected)
         return;
     const QDateTime now = seams::now();
-    if (m_model.userInfoCheckTime().secsTo(now) / 60 < kQuotaCheckMinutes)
+    if (m_account.userInfoCheckTime().secsTo(now) / 60 < kQuotaCheckMinutes)
         return;
-    detach(QStringLiteral("update_userInfo"), m_model.update_userInfo(false));
-    m_model.setUserInfoCheckTime(now);
+    detach(QStringLiteral("update_userInfo"), m_account.update_userInfo(false));
+    m_account.setUserInfoCheckTime(now);
 }
 
 } // namespace qx

@@ -11,12 +11,6 @@
 namespace qx {
 
 namespace {
-// A stored list that is not a JSON array reads as no list.
-NodeRecords readNodeRecords(const QString &text)
-{
-    return NodeRecords::fromArrayText(text.toUtf8()).value_or(NodeRecords());
-}
-
 // Persisted JSON values are stored as their compact text.
 QJsonValue decode(const QJsonValue &stored) { return PreferenceStore::decodeJsonText(stored); }
 
@@ -28,15 +22,8 @@ QString encode(const QJsonValue &v)
 }
 
 constexpr auto kUserInfo = "userInfo";
-constexpr auto kUserJWT = "userJWT";
 constexpr auto kDeviceInfo = "deviceInfo";
 constexpr auto kIPInfo = "IPInfo";
-constexpr auto kNodeList = "nodeList";
-constexpr auto kSelectedItem = "selectedItem";
-constexpr auto kNodeLatest = "nodeLatest";
-constexpr auto kZephyxVpnState = "zephyxVpnState";
-constexpr auto kCharonErrorState = "charonErrorState";
-constexpr auto kLasttimeConnected = "lasttimeConnected";
 constexpr auto kLasttimeSend = "lasttimeSend";
 constexpr auto kTime2rate = "time2rate";
 constexpr auto kLasttimeShare = "lasttimeShare";
@@ -53,9 +40,9 @@ DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver,
     : QObject(parent)
     , m_preferences(preferences)
     , m_analytics(analyticsObserver)
-    , m_service(new ServiceClients(*this, this))
-    , m_nodes(new NodeSelection(*this, this))
-    , m_connection(new ConnectionController(*this, vpn, this))
+    , m_service(new ServiceClients(*this, *preferences, this))
+    , m_nodes(new NodeSelection(*preferences, *this, this))
+    , m_connection(new ConnectionController(*preferences, *m_nodes, vpn, *this, this))
 {
     const auto &settings = seams::buildSettings();
     m_caCertificate = settings.caCertificate();
@@ -66,10 +53,7 @@ DataModel::DataModel(PreferenceStore *preferences, Analytics *analyticsObserver,
     // the PIN button for good; every process starts with it free.
     if (sendPinCooldown() != 0)
         setSendPinCooldown(0);
-    // A long stored list is made compact on the thread that reads it.
-    m_preferences->setLaterDecoder(QLatin1String(kNodeList),
-                                   [](const QString &text) -> std::any { return readNodeRecords(text); });
-    connect(m_preferences, &PreferenceStore::laterValuesRead, this, &DataModel::nodeListRead);
+    connect(m_nodes, &NodeSelection::listRead, this, &DataModel::nodeListRead);
 }
 
 DataModel::~DataModel() = default;
@@ -95,20 +79,6 @@ QJsonObject DataModel::api_v1_encrypt(const QJsonObject &body) const { return m_
 QJsonObject DataModel::api_v1_decrypt(const QJsonObject &body) const { return m_service->api_v1_decrypt(body); }
 QCoro::Task<bool> DataModel::ensureAuth() { return m_service->ensureAuth(); }
 QCoro::Task<bool> DataModel::update_accessToken() { return m_service->update_accessToken(); }
-
-QString DataModel::selectedIPMask() const { return m_nodes->selectedIPMask(); }
-QString DataModel::selectedLocation() const { return m_nodes->selectedLocation(); }
-void DataModel::insert_nodeLatest(const QJsonObject &node) { m_nodes->insert_nodeLatest(node); }
-QCoro::Task<> DataModel::update_nodeList() { return m_nodes->update_nodeList(); }
-
-QCoro::Task<> DataModel::toggleVpn() { return m_connection->toggleVpn(); }
-QCoro::Task<> DataModel::update_zephyxVpnState(std::optional<zephyx::ZephyxVpnState> state)
-{
-    return m_connection->update_zephyxVpnState(state);
-}
-bool DataModel::isVpnOn() const { return m_connection->isVpnOn(); }
-QString DataModel::vpnStatusString() const { return m_connection->vpnStatusString(); }
-QString DataModel::connectDuration() const { return m_connection->connectDuration(); }
 
 QJsonValue DataModel::readJson(const QString &key) const
 {
@@ -151,123 +121,10 @@ void DataModel::writeDateTime(const QString &key, const QDateTime &t) { m_prefer
 
 QJsonObject DataModel::userInfo() const { return readObject(QLatin1String(kUserInfo)); }
 void DataModel::setUserInfo(const QJsonObject &v) { writeJson(QLatin1String(kUserInfo), v); }
-QJsonObject DataModel::userJWT() const { return readObject(QLatin1String(kUserJWT)); }
-void DataModel::setUserJWT(const QJsonObject &v) { writeJson(QLatin1String(kUserJWT), v); }
 QJsonObject DataModel::deviceInfo() const { return readObject(QLatin1String(kDeviceInfo)); }
 void DataModel::setDeviceInfo(const QJsonObject &v) { writeJson(QLatin1String(kDeviceInfo), v); }
 QJsonObject DataModel::IPInfo() const { return readObject(QLatin1String(kIPInfo)); }
 void DataModel::setIPInfo(const QJsonObject &v) { writeJson(QLatin1String(kIPInfo), v); }
-
-NodeRecords DataModel::nodeRecords() const
-{
-    const QString key = QLatin1String(kNodeList);
-    const quint64 revision = m_preferences->revision(key);
-    if (m_records.known && m_records.revision == revision)
-        return m_records.records;
-    NodeRecords records;
-    if (const std::any read = m_preferences->decodedLater(key); read.has_value())
-        records = std::any_cast<NodeRecords>(read);
-    else
-        records = readNodeRecords(m_preferences->string(key));
-    m_records = {revision, true, records};
-    return records;
-}
-
-void DataModel::setNodeRecords(const NodeRecords &records)
-{
-    const QString key = QLatin1String(kNodeList);
-    m_preferences->setText(key, records.toJsonText());
-    m_records = {m_preferences->revision(key), true, records};
-}
-
-QJsonArray DataModel::nodeList() const { return QJsonDocument::fromJson(nodeRecords().toJsonText()).array(); }
-
-void DataModel::setNodeList(const QJsonArray &v) { writeJson(QLatin1String(kNodeList), v); }
-
-bool DataModel::isNodeListRead() const { return m_preferences->isRead(QLatin1String(kNodeList)); }
-
-namespace {
-// Whether stored list text has an element, when `head`, the text or its
-// start, tells: a list that opens and does not close at once has one.
-std::optional<bool> listHasElement(QStringView head, bool whole)
-{
-    const auto next = [head](qsizetype from) {
-        while (from < head.size() && head.at(from).isSpace())
-            ++from;
-        return from;
-    };
-    const qsizetype open = next(0);
-    if (open == head.size())
-        return whole ? std::optional(false) : std::nullopt;
-    if (head.at(open) != QLatin1Char('['))
-        return false;
-    const qsizetype first = next(open + 1);
-    if (first == head.size())
-        return whole ? std::optional(false) : std::nullopt;
-    return head.at(first) != QLatin1Char(']');
-}
-constexpr qsizetype kListHeadChars = 16;
-} // namespace
-
-bool DataModel::hasNodes() const
-{
-    const QString key = QLatin1String(kNodeList);
-    const quint64 revision = m_preferences->revision(key);
-    if (m_nodesKnown.known && m_nodesKnown.revision == revision)
-        return m_nodesKnown.any;
-    // The list is stored as JSON text (anything else reads as no list). Its
-    // first characters tell, and those of a long list are at hand before
-    // the list is read.
-    const QString head = m_preferences->textPrefix(key, kListHeadChars);
-    std::optional<bool> any = listHasElement(head, false);
-    if (!any)
-        any = listHasElement(m_preferences->string(key), true);
-    m_nodesKnown = {revision, true, *any};
-    return *any;
-}
-
-QJsonObject DataModel::selectedItem() const
-{
-    return readObject(QLatin1String(kSelectedItem), QJsonObject{{QStringLiteral("nasname"), QString()}});
-}
-void DataModel::setSelectedItem(const QJsonObject &v) { writeJson(QLatin1String(kSelectedItem), v); }
-
-QJsonArray DataModel::nodeLatest() const { return readArray(QLatin1String(kNodeLatest)); }
-void DataModel::setNodeLatest(const QJsonArray &v)
-{
-    QJsonArray kept;
-    for (qsizetype i = 0; i < v.size() && i < kNodeLatestMax; ++i)
-        kept.append(v.at(i));
-    writeJson(QLatin1String(kNodeLatest), kept);
-}
-
-zephyx::ZephyxVpnState DataModel::zephyxVpnState() const
-{
-    // A text that names no state reads as the default.
-    return zephyx::zephyxVpnStateFromText(m_preferences->string(QLatin1String(kZephyxVpnState)))
-        .value_or(zephyx::ZephyxVpnState::disconnected);
-}
-void DataModel::setZephyxVpnState(zephyx::ZephyxVpnState s)
-{
-    m_preferences->setValue(QLatin1String(kZephyxVpnState), zephyx::textForm(s));
-}
-QString DataModel::zephyxVpnStateText() const { return zephyx::textForm(zephyxVpnState()); }
-
-zephyx::CharonErrorState DataModel::charonErrorState() const
-{
-    return zephyx::charonErrorStateFromText(m_preferences->string(QLatin1String(kCharonErrorState)))
-        .value_or(zephyx::CharonErrorState::NO_ERROR);
-}
-void DataModel::setCharonErrorState(zephyx::CharonErrorState e)
-{
-    m_preferences->setValue(QLatin1String(kCharonErrorState), zephyx::textForm(e));
-}
-
-std::optional<QDateTime> DataModel::lasttimeConnected() const
-{
-    return readDateTime(QLatin1String(kLasttimeConnected));
-}
-void DataModel::setLasttimeConnected(const QDateTime &t) { writeDateTime(QLatin1String(kLasttimeConnected), t); }
 
 QDateTime DataModel::lasttimeSend() const { return readDateTime(QLatin1String(kLasttimeSend)).value_or(seams::now()); }
 void DataModel::setLasttimeSend(const QDateTime &t) { writeDateTime(QLatin1String(kLasttimeSend), t); }

@@ -3,8 +3,8 @@
 #include "account_status.h"
 #include "connection_controller.h"
 #include "http_client.h"
-#include "node_list.h"
 #include "node_records.h"
+#include "node_selection.h"
 #include "service_clients.h"
 #include "state.h"
 
@@ -24,16 +24,21 @@ namespace qx {
 class Analytics;
 class PreferenceStore;
 
-// The one observable model of the application. Almost all of its state lives
-// in the preference store; accessors read the stored text on every read
-// (parsing it again only when it changed) and write at once. Writes never
-// notify: the operation that changed what the screens show calls
-// notifyListeners() when it is done.
+// The one observable model of the application. Its own persisted keys are
+// read from the preference store on every read (parsing the stored text
+// again only when it changed) and written at once. Writes never notify: the
+// operation that changed what the screens show calls notifyListeners() when
+// it is done.
 //
 // It is the face the screens and operations call: the parts behind it are
-// real classes with their own state (ServiceClients, NodeSelection,
-// ConnectionController, AccountStatus); the members below forward to them.
-class DataModel : public QObject {
+// real classes that hold their own state, read once from the store at start
+// and written through on change (ServiceClients: the tokens; NodeSelection:
+// the selection and the recent nodes, and the node list, read when first
+// asked for; ConnectionController: the tunnel state, its error and the
+// connect time), and the AccountStatus value. The members below forward to them; the parts ask the model back
+// only through the narrow views it answers (NodeListSource,
+// ConnectionAccount).
+class DataModel : public QObject, private NodeListSource, private ConnectionAccount {
     Q_OBJECT
     // Everything the screens read changes only between notifications.
     Q_PROPERTY(QString serviceType READ _serviceType NOTIFY listenersNotified)
@@ -59,32 +64,32 @@ public:
     ~DataModel() override;
 
     PreferenceStore *preferences() const { return m_preferences; }
-    Analytics *analyticsObserver() const { return m_analytics; }
+    Analytics *analyticsObserver() const override { return m_analytics; }
 
     // The parts behind this face.
     ServiceClients &serviceClients() const { return *m_service; }
     ConnectionController &connection() const { return *m_connection; }
     NodeSelection &nodes() const { return *m_nodes; }
     // The account type and quotas of the stored user record, now.
-    AccountStatus accountStatus() const;
+    AccountStatus accountStatus() const override;
 
     // In-memory fields: they start anew in every process.
-    QDateTime userInfoCheckTime() const { return m_userInfoCheckTime; }
-    void setUserInfoCheckTime(const QDateTime &t) { m_userInfoCheckTime = t; }
-    QString caCertificate() const { return m_caCertificate; }
-    QString legacyCaCertificate() const { return m_legacyCaCertificate; }
+    QDateTime userInfoCheckTime() const override { return m_userInfoCheckTime; }
+    void setUserInfoCheckTime(const QDateTime &t) override { m_userInfoCheckTime = t; }
+    QString caCertificate() const override { return m_caCertificate; }
+    QString legacyCaCertificate() const override { return m_legacyCaCertificate; }
     void setCaCertificates(const QString &current, const QString &legacy);
     // An interstitial may be shown at the next connect.
     bool showAds() const { return m_showAds; }
     void setShowAds(bool show) { m_showAds = show; }
 
-    Q_INVOKABLE void notifyListeners();
+    Q_INVOKABLE void notifyListeners() override;
 
-    QJsonObject userInfo() const;
+    QJsonObject userInfo() const override;
     void setUserInfo(const QJsonObject &v);
-    QJsonObject userJWT() const;
-    void setUserJWT(const QJsonObject &v);
-    QJsonObject deviceInfo() const;
+    QJsonObject userJWT() const { return m_service->tokens(); }
+    void setUserJWT(const QJsonObject &v) { m_service->setTokens(v); }
+    QJsonObject deviceInfo() const override;
     void setDeviceInfo(const QJsonObject &v);
     QJsonObject IPInfo() const;
     void setIPInfo(const QJsonObject &v);
@@ -92,27 +97,27 @@ public:
     // The stored node list, compact (see NodeRecords). A long stored list
     // is read once the home is on screen: until isNodeListRead(),
     // nodeRecords() reads it on the spot or waits for it.
-    NodeRecords nodeRecords() const;
-    void setNodeRecords(const NodeRecords &records);
-    bool isNodeListRead() const;
+    NodeRecords nodeRecords() const { return m_nodes->records(); }
+    void setNodeRecords(const NodeRecords &records) { m_nodes->setRecords(records); }
+    bool isNodeListRead() const { return m_nodes->isListRead(); }
     // Whether the list has any node, without reading a long list for it.
-    bool hasNodes() const;
+    bool hasNodes() const { return m_nodes->hasNodes(); }
     // The list parsed whole, which takes Qt over a kilobyte a node.
-    QJsonArray nodeList() const;
-    void setNodeList(const QJsonArray &v);
-    QJsonObject selectedItem() const;
-    void setSelectedItem(const QJsonObject &v);
-    QJsonArray nodeLatest() const;
-    void setNodeLatest(const QJsonArray &v); // keeps the first kNodeLatestMax
+    QJsonArray nodeList() const { return m_nodes->list(); }
+    void setNodeList(const QJsonArray &v) { m_nodes->setList(v); }
+    QJsonObject selectedItem() const { return m_nodes->selected(); }
+    void setSelectedItem(const QJsonObject &v) { m_nodes->setSelected(v); }
+    QJsonArray nodeLatest() const { return m_nodes->recent(); }
+    void setNodeLatest(const QJsonArray &v) { m_nodes->setRecent(v); } // keeps the first kNodeLatestMax
 
-    zephyx::ZephyxVpnState zephyxVpnState() const;
-    void setZephyxVpnState(zephyx::ZephyxVpnState s);
-    QString zephyxVpnStateText() const;
-    zephyx::CharonErrorState charonErrorState() const;
-    void setCharonErrorState(zephyx::CharonErrorState e);
+    zephyx::ZephyxVpnState zephyxVpnState() const { return m_connection->state(); }
+    void setZephyxVpnState(zephyx::ZephyxVpnState s) { m_connection->setState(s); }
+    QString zephyxVpnStateText() const { return zephyx::textForm(zephyxVpnState()); }
+    zephyx::CharonErrorState charonErrorState() const { return m_connection->error(); }
+    void setCharonErrorState(zephyx::CharonErrorState e) { m_connection->setError(e); }
 
-    std::optional<QDateTime> lasttimeConnected() const;
-    void setLasttimeConnected(const QDateTime &t);
+    std::optional<QDateTime> lasttimeConnected() const { return m_connection->connectedSince(); }
+    void setLasttimeConnected(const QDateTime &t) { m_connection->setConnectedSince(t); }
     QDateTime lasttimeSend() const;
     void setLasttimeSend(const QDateTime &t);
     QDateTime time2rate() const;
@@ -149,8 +154,8 @@ public:
     QString monStr() const { return accountStatus().monStr(); }
 
     // ---- service client, envelope and tokens (ServiceClients) ------------------
-    HttpClient getDioBase() const;
-    HttpClient getDio();
+    HttpClient getDioBase() const override;
+    HttpClient getDio() override;
     QJsonObject api_v1_encrypt(const QJsonObject &body) const;
     QJsonObject api_v1_decrypt(const QJsonObject &body) const;
     static QString RandomString();
@@ -164,7 +169,7 @@ public:
     QCoro::Task<> update();
     // Fetches the user record; with `force` false, not within 30 minutes of
     // the last fetch.
-    QCoro::Task<> update_userInfo(bool force = true);
+    QCoro::Task<> update_userInfo(bool force = true) override;
     QCoro::Task<> update_IPInfo();
     // Local sign-out: empties the token pair, keeps only the e-mail.
     void do_logout();
@@ -172,7 +177,7 @@ public:
 
     // ==== device identity ===================================================
     // {device_id, package, version, buildNumber} for analytics events.
-    QJsonObject deviceInfoMin() const;
+    QJsonObject deviceInfoMin() const override;
     // Collects the device record, stores it and registers it under the time
     // rule; adopts the user record the service returns for a bound device.
     QCoro::Task<> update_deviceInfo();
@@ -181,19 +186,22 @@ public:
 
     // ---- node list, selection and recent nodes (NodeSelection) ----------------
     QStringList allowServerGroupList() const { return accountStatus().allowServerGroupList(); }
-    bool isAllowConect(const QJsonObject &node) const { return accountStatus().isAllowConect(node); }
-    QString selectedIPMask() const;
-    QString selectedLocation() const;
-    void insert_nodeLatest(const QJsonObject &node);
-    QCoro::Task<> update_nodeList();
-    static constexpr int kNodeLatestMax = 6;
+    bool isAllowConect(const QJsonObject &node) const { return accountStatus().allowsNode(node); }
+    QString selectedIPMask() const { return m_nodes->selectedIPMask(); }
+    QString selectedLocation() const { return m_nodes->selectedLocation(); }
+    void insert_nodeLatest(const QJsonObject &node) { m_nodes->insertRecent(node); }
+    QCoro::Task<> update_nodeList() { return m_nodes->refresh(); }
+    static constexpr int kNodeLatestMax = NodeSelection::kRecentMax;
 
     // ---- connection controller (ConnectionController) -------------------------
-    QCoro::Task<> toggleVpn();
-    QCoro::Task<> update_zephyxVpnState(std::optional<zephyx::ZephyxVpnState> state = std::nullopt);
-    bool isVpnOn() const;
-    QString vpnStatusString() const;
-    QString connectDuration() const;
+    QCoro::Task<> toggleVpn() { return m_connection->toggleVpn(); }
+    QCoro::Task<> update_zephyxVpnState(std::optional<zephyx::ZephyxVpnState> state = std::nullopt)
+    {
+        return m_connection->applyState(state);
+    }
+    bool isVpnOn() const { return m_connection->isVpnOn(); }
+    QString vpnStatusString() const { return m_connection->vpnStatusString(); }
+    QString connectDuration() const { return m_connection->connectDuration(); }
 
 Q_SIGNALS:
     // notifyListeners(): the root view rebuilds the whole interface.
@@ -219,18 +227,6 @@ private:
         QJsonValue value;
     };
     mutable QHash<QString, Parsed> m_parsed;
-    struct NodesKnown {
-        quint64 revision = 0;
-        bool known = false;
-        bool any = false;
-    };
-    mutable NodesKnown m_nodesKnown;
-    struct RecordsRead {
-        quint64 revision = 0;
-        bool known = false;
-        NodeRecords records;
-    };
-    mutable RecordsRead m_records;
     Analytics *m_analytics;
     QDateTime m_userInfoCheckTime;
     QString m_caCertificate;

@@ -7,10 +7,12 @@
 #include "data_model.h"
 #include "logger/logger.h"
 #include "logger/redaction.h"
+#include "platform/preference_store.h"
 #include "platform/seams.h"
 #include "service_steps.h"
 #include "startup_info.h"
 
+#include <QJsonDocument>
 #include <QPointer>
 
 #include <cstdio>
@@ -19,6 +21,7 @@ namespace qx {
 
 namespace {
 constexpr auto kFailureReportPath = "/logerror/?deviceid=";
+constexpr auto kUserJWT = "userJWT";
 
 QCoro::Task<HttpRequest> requestStep(QPointer<ServiceClients> clients, HttpRequest req)
 {
@@ -33,7 +36,7 @@ QCoro::Task<HttpRequest> requestStep(QPointer<ServiceClients> clients, HttpReque
             throw std::runtime_error("the model is gone");
         if (!usable)
             logger().debug(QStringLiteral("await ensureAuth() return False"));
-        const QJsonValue token = clients->model().userJWT().value(QStringLiteral("access_token"));
+        const QJsonValue token = clients->tokens().value(QStringLiteral("access_token"));
         const QString bearer = token.isString() ? token.toString() : QStringLiteral("null");
         req.headers.append({"Authorization", QByteArray("Bearer ") + bearer.toUtf8()});
     }
@@ -81,10 +84,19 @@ QCoro::Task<> serviceErrorStep(QPointer<ServiceClients> clients, HttpFailure fai
     }
 }
 
-ServiceClients::ServiceClients(DataModel &model, QObject *parent)
+ServiceClients::ServiceClients(DataModel &model, PreferenceStore &store, QObject *parent)
     : QObject(parent)
     , m_model(model)
+    , m_store(store)
 {
+    const QJsonValue pair = PreferenceStore::decodeJsonText(m_store.value(QLatin1String(kUserJWT)));
+    m_tokens = pair.isObject() ? pair.toObject() : QJsonObject();
+}
+
+void ServiceClients::setTokens(const QJsonObject &pair)
+{
+    m_tokens = pair;
+    m_store.setValue(QLatin1String(kUserJWT), QString::fromUtf8(QJsonDocument(pair).toJson(QJsonDocument::Compact)));
 }
 
 HttpClient ServiceClients::getDioBase() const

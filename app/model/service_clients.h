@@ -10,17 +10,22 @@
 namespace qx {
 
 class DataModel;
+class PreferenceStore;
 
 // Everything a call to the service goes through: the two client factories
 // with their time-outs and common headers, the access token check and
-// refresh, and the payload envelope. The token pair itself lives in the
-// model's "userJWT" key.
+// refresh, and the payload envelope. It holds the token pair, read once from
+// the store at start and written through on change ("userJWT").
 class ServiceClients : public QObject {
     Q_OBJECT
 public:
-    explicit ServiceClients(DataModel &model, QObject *parent = nullptr);
+    ServiceClients(DataModel &model, PreferenceStore &store, QObject *parent = nullptr);
 
     DataModel &model() const { return m_model; }
+
+    // {"access_token", "refresh_token"}; empty while signed out.
+    QJsonObject tokens() const { return m_tokens; }
+    void setTokens(const QJsonObject &pair);
 
     // Time-outs of every client the factories build.
     HttpTimeouts timeouts() const { return m_timeouts; }
@@ -51,6 +56,8 @@ public:
 
 private:
     DataModel &m_model;
+    PreferenceStore &m_store;
+    QJsonObject m_tokens;
     HttpTimeouts m_timeouts;
     Envelope m_cipher = Envelope::fromSettings();
 };

@@ -32,7 +32,7 @@ QString localText(const QDateTime &t) { return t.toLocalTime().toString(QStringL
 QCoro::Task<bool> ServiceClients::ensureAuth()
 {
     const QPointer<ServiceClients> self(this);
-    const QJsonObject pair = m_model.userJWT();
+    const QJsonObject pair = m_tokens;
     const auto access = storedToken(pair, "access_token");
     if (!access)
         co_return false;
@@ -76,7 +76,7 @@ QCoro::Task<bool> ServiceClients::update_accessToken()
 {
     const QPointer<ServiceClients> self(this);
     // After a refusal the pair is empty and the member goes out as null.
-    const QJsonValue refresh = m_model.userJWT().value(QStringLiteral("refresh_token"));
+    const QJsonValue refresh = m_tokens.value(QStringLiteral("refresh_token"));
     const QJsonObject body{{QStringLiteral("refresh"), refresh.isUndefined() ? QJsonValue(QJsonValue::Null) : refresh}};
     // Transport failures are not caught here: they fail the caller.
     const HttpResponse r = co_await getDio().post(QLatin1String(kRefreshPath), body);
@@ -92,14 +92,14 @@ QCoro::Task<bool> ServiceClients::update_accessToken()
                 QVariantList{QStringLiteral("token refresh answer has no access token"), r.path, r.statusCode});
             co_return true;
         }
-        QJsonObject pair = m_model.userJWT();
+        QJsonObject pair = m_tokens;
         pair.insert(QStringLiteral("access_token"), access);
-        m_model.setUserJWT(pair);
+        setTokens(pair);
         co_return true;
     }
     if (r.statusCode == 401) {
         logger().info(QStringLiteral("refresh_token is not valid: ") + QString::number(r.statusCode));
-        m_model.setUserJWT({});
+        setTokens({});
         co_return false;
     }
     logger().error(QStringLiteral("server response failed: ") + QString::number(r.statusCode));

@@ -121,7 +121,7 @@ QCoro::Task<> TunnelReactions::run(ZephyxVpnState state)
         co_return;
     logger().info(eventLine(*m_model, state));
     // The controller's work overlaps with the dialogs below.
-    qx::detach(QStringLiteral("update_zephyxVpnState failed"), m_model->connection().update_zephyxVpnState(state));
+    qx::detach(QStringLiteral("update_zephyxVpnState failed"), m_model->connection().applyState(state));
 
     switch (state) {
     case ZephyxVpnState::connected: co_await afterConnected(); break;

@@ -20,12 +20,16 @@ QCoro::Task<> getAndForget(HttpClient client, QString path)
 }
 } // namespace
 
+QCoro::Task<> usageReport(HttpClient base, QString path) { return getAndForget(std::move(base), std::move(path)); }
+
 QCoro::Task<> usageReport(DataModel &model, QString path) { return getAndForget(model.getDioBase(), std::move(path)); }
 
-void sendUsageReport(DataModel &model, const QString &path)
+void sendUsageReport(HttpClient base, const QString &path)
 {
-    detach(QStringLiteral("usage report"), usageReport(model, path));
+    detach(QStringLiteral("usage report"), usageReport(std::move(base), path));
 }
+
+void sendUsageReport(DataModel &model, const QString &path) { sendUsageReport(model.getDioBase(), path); }
 
 void logAnalyticsEvent(DataModel &model, const QString &name, const QVariantMap &parameters)
 {

@@ -81,7 +81,7 @@ bool ExampleController::pick(int index)
     const NodeRecords nodes = m->nodeRecords();
     if (const auto i = nodes.indexOf(nasname))
         node = nodes.at(*i);
-    if (node.isEmpty() || !m->isAllowConect(node))
+    if (node.isEmpty() || !m->accountStatus().allowsNode(node))
         return false;
     m_picked = index;
     for (int i = 0; i < m_rows.size(); ++i)

@@ -28,7 +28,7 @@ HomeController::HomeController(DataModel *model, AccountController *account, QOb
     , m_serverRows(new ServerRowsModel(
           [this](const Node &node, const AccountStatus &status) {
               NodeView v = nodeView(node);
-              v.usable = status.isAllowConect(node);
+              v.usable = status.allowsNode(node);
               return v;
           },
           this))

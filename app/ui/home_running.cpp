@@ -18,15 +18,17 @@ ConnectionStatus HomeController::connection() const
     auto *m = model();
     if (!m)
         return {};
-    const auto state = m->zephyxVpnState();
-    const QString mask = m->selectedIPMask();
+    const ConnectionController &connection = m->connection();
+    const NodeSelection &nodes = m->nodes();
+    const auto state = connection.state();
+    const QString mask = nodes.selectedIPMask();
     ConnectionStatus s;
-    s.line1 = !m->hasNodes() ? localized("vpn_preparing") : mask;
-    s.line2 = mask == QLatin1String(kNoSelectionMask) ? localized("ban_mainland_ip") : m->selectedLocation();
+    s.line1 = !nodes.hasNodes() ? localized("vpn_preparing") : mask;
+    s.line2 = mask == QLatin1String(kNoSelectionMask) ? localized("ban_mainland_ip") : nodes.selectedLocation();
     s.state = Tunnel::of(state);
-    s.on = m->isVpnOn();
-    s.status = state == ZephyxVpnState::disconnected ? localized("tap_to_switch") : m->vpnStatusString();
-    s.flag = flagSource(Node::fromJson(m->selectedItem()));
+    s.on = connection.isVpnOn();
+    s.status = state == ZephyxVpnState::disconnected ? localized("tap_to_switch") : connection.vpnStatusString();
+    s.flag = flagSource(Node::fromJson(nodes.selected()));
     return s;
 }
 

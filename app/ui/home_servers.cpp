@@ -37,7 +37,7 @@ NodeView HomeController::nodeView(const Node &node) const
 NodeView HomeController::serverRow(const Node &node) const
 {
     NodeView v = nodeView(node);
-    v.usable = model() && model()->accountStatus().isAllowConect(node);
+    v.usable = model() && model()->accountStatus().allowsNode(node);
     return v;
 }
 
@@ -72,7 +72,7 @@ ServerNotice HomeController::serverTapNotice(int index)
         return {};
     const QJsonObject record = nodes.at(index);
     const Node node = Node::fromJson(record);
-    const bool usable = m->accountStatus().isAllowConect(node);
+    const bool usable = m->accountStatus().allowsNode(node);
     if (auto *analytics = m->analyticsObserver()) {
         analytics->logEvent(QStringLiteral("click"),
                             {{QStringLiteral("method"), QStringLiteral("SelectNode")},

@@ -162,7 +162,7 @@ QList<ServerRow> ServerListController::rows(bool free) const
         if ((nodes.group(i) == QLatin1String(servers::kFreeGroup)) != free)
             continue;
         const Node node = nodes.node(i);
-        out.append(servers::row(node, account.isAllowConect(node), selected));
+        out.append(servers::row(node, account.allowsNode(node), selected));
     }
     return out;
 }

@@ -5,7 +5,7 @@
 
 #include "model/app_globals.h"
 #include "model/data_model.h"
-#include "model/node_list.h"
+#include "model/node_selection.h"
 #include "platform/latency_probe.h"
 #include "platform/preference_store.h"
 #include "platform/seams.h"

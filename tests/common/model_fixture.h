@@ -39,6 +39,14 @@ struct ModelFixture {
         store.reset();
     }
 
+    // A new model over the same store, as at the next start: the parts read
+    // their state from the store once, when they are made.
+    void restart()
+    {
+        model.reset();
+        model = std::make_unique<DataModel>(store.get(), nullptr, vpn);
+    }
+
     static QJsonObject json(const char *text) { return QJsonDocument::fromJson(text).object(); }
 
     // A signed-in user record with this month's and today's traffic and limits, in bytes.

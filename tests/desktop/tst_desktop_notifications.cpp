@@ -48,7 +48,7 @@ class DesktopNotificationsTest : public QObject {
         void tunnel(ZephyxVpnState state)
         {
             fixture.vpn->current = state;
-            await(fixture.model->connection().update_zephyxVpnState(state));
+            await(fixture.model->connection().applyState(state));
         }
     };
 

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)status.monStr();
     (void)status.noQuotaTraffic();
     (void)status.allowServerGroupList();
-    (void)status.isAllowConect(doc.object().value(QStringLiteral("node")).toObject());
+    (void)status.allowsNode(doc.object().value(QStringLiteral("node")).toObject());
     const bool canConnect = status.canConnect();
     if (status.limitThisday() > 0 && status.traffThisday() >= status.limitThisday())
         fuzz::check(!canConnect, "a used-up day blocks connecting");

@@ -95,6 +95,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, stored);
         test::ModelFixture f;
         f.store->setValue(key, stored);
+        f.restart();
         QCOMPARE(f.model->userInfo(), QJsonObject());
         QCOMPARE(f.model->nodeList(), QJsonArray());
         QCOMPARE(f.model->zephyxVpnState(), ZephyxVpnState::disconnected);

@@ -46,6 +46,14 @@ struct NodeFixture {
         store.reset();
     }
 
+    // A new model over the same store, as at the next start.
+    void restart()
+    {
+        model.reset();
+        model = std::make_unique<DataModel>(store.get(), nullptr, vpn);
+        model->serviceClients().setTimeouts({1500, 1500});
+    }
+
     // Signed in (the record has an e-mail) with these allowed groups.
     void signIn(const QStringList &groups)
     {

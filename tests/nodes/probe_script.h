@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/node_list.h"
+#include "model/node_selection.h"
 #include "platform/latency_probe.h"
 
 #include <QHash>

@@ -105,9 +105,10 @@ private Q_SLOTS:
             f.signIn(allowed);
         else
             f.model->setUserInfo({{QStringLiteral("allow_groups"), QJsonArray{QJsonObject{{"allow_group", "gold"}}}}});
-        if (selection.isEmpty())
+        if (selection.isEmpty()) {
             f.store->setValue(QStringLiteral("selectedItem"), QStringLiteral("[1, 2]"));
-        else
+            f.restart();
+        } else
             f.model->setSelectedItem(selection);
         ProbeScript probe(answers);
         f.refresh();

@@ -144,8 +144,10 @@ private Q_SLOTS:
         QFETCH(QString, mask);
         QFETCH(QString, location);
         ModelFixture f;
-        if (!storedText.isEmpty())
+        if (!storedText.isEmpty()) {
             f.store->setValue(QStringLiteral("selectedItem"), storedText);
+            f.restart();
+        }
         QCOMPARE(f.model->selectedIPMask(), mask);
         QCOMPARE(f.model->selectedLocation(), location);
     }
