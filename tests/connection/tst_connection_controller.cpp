@@ -43,7 +43,7 @@ public:
     Analytics *analyticsObserver() const override { return nullptr; }
     HttpClient getDioBase() const override { return HttpClient({QStringLiteral("https://127.0.0.1:1/api"), {}}); }
     HttpClient getDio() override { return getDioBase(); }
-    AccountStatus accountStatus() const override { return AccountStatus({}, false, seams::now()); }
+    AccountStatus accountStatus() const override { return AccountStatus(UserRecord(), false, seams::now()); }
     QString caCertificate() const override { return {}; }
     QString legacyCaCertificate() const override { return {}; }
     QCoro::Task<> update_userInfo(bool) override { co_return; }
