@@ -209,8 +209,7 @@ QCoro::Task<> ConnectionController::toggleVpn()
             args.port = portText(selected);
             if (!selected.serverId.isEmpty())
                 args.remoteid = selected.serverId;
-            args.certificate =
-                selected.hasOwnAccount ? m_account.legacyCaCertificate() : m_account.caCertificate();
+            args.certificate = selected.hasOwnAccount ? m_account.legacyCaCertificate() : m_account.caCertificate();
         }
         detach(QStringLiteral("connectIkev2EAP failed"), connectOrExplain(std::move(args)));
     } else {
