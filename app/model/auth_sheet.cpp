@@ -48,11 +48,15 @@ AuthSheet::AuthSheet(DataModel &model, QObject *parent)
     connect(&PinCountdown::of(model), &PinCountdown::changed, this, &AuthSheet::changed);
 }
 
-int AuthSheet::authMode() const { return authInputs().authMode; }
-void AuthSheet::setAuthMode(int mode)
+AuthSheet::AuthMode AuthSheet::authMode() const { return authInputs().authMode; }
+void AuthSheet::setAuthMode(AuthMode mode)
 {
-    if (mode < 0 || mode > 2)
-        return;
+    switch (mode) {
+    case AuthMode::SignIn:
+    case AuthMode::SignUp:
+    case AuthMode::ResetPassword: break;
+    default: return; // QML can write any number
+    }
     authInputs().authMode = mode;
     Q_EMIT changed();
 }
@@ -106,7 +110,7 @@ QStringList AuthSheet::modeTitles()
     return {l10n::text("sign_in"), l10n::text("sign_up"), l10n::text("reset_password")};
 }
 
-QString AuthSheet::modeTitle() const { return modeTitles().value(authMode()); }
+QString AuthSheet::modeTitle() const { return modeTitles().value(int(authMode())); }
 
 QString AuthSheet::title() const { return globals().packageInfo.appName + QLatin1Char(' ') + modeTitle(); }
 
@@ -115,7 +119,10 @@ QString AuthSheet::submitText() const
     return QStringLiteral("📨 ") + l10n::text("email") + QLatin1Char(' ') + modeTitle();
 }
 
-QString AuthSheet::passwordLabel() const { return l10n::text(authMode() == 2 ? "new_password" : "password"); }
+QString AuthSheet::passwordLabel() const
+{
+    return l10n::text(authMode() == AuthMode::ResetPassword ? "new_password" : "password");
+}
 
 QString AuthSheet::pinButtonText() const { return m_model ? PinCountdown::of(*m_model).buttonText() : QString(); }
 
@@ -139,22 +146,22 @@ QString AuthSheet::accentColorName() const
     return QLatin1Char('#') + QString::number(accentColour(), 16).rightJustified(8, QLatin1Char('0')).toUpper();
 }
 
-bool AuthSheet::_agreecheck()
+bool AuthSheet::checkAgreed()
 {
     if (!m_agreed)
         setState(m_busy, l10n::text("agreefirst"));
     return m_agreed;
 }
 
-QJsonObject AuthSheet::_postdata() const
+QJsonObject AuthSheet::requestBody() const
 {
     const AuthInputs &in = authInputs();
     switch (in.authMode) {
-    case 1:
+    case AuthMode::SignUp:
         return {{QStringLiteral("email"), in.email.trimmed()},
                 {QStringLiteral("password1"), in.password.trimmed()},
                 {QStringLiteral("token"), in.pin.trimmed()}};
-    case 2:
+    case AuthMode::ResetPassword:
         return {{QStringLiteral("email"), in.email.trimmed()},
                 {QStringLiteral("new_password1"), in.password.trimmed()},
                 {QStringLiteral("token"), in.pin.trimmed()}};

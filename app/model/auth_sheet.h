@@ -18,16 +18,6 @@ namespace qx {
 class DataModel;
 enum class OsPlatform;
 
-// What the sign-in sheet keeps for the whole process, so that text typed
-// into it is still there when it opens again.
-struct AuthInputs {
-    int authMode = 0; // 0 sign in, 1 sign up, 2 password reset
-    QString email;
-    QString password;
-    QString pin;
-};
-AuthInputs &authInputs();
-
 // The sheet's accent colour (ARGB) by platform and application id.
 quint32 authAccentColour(OsPlatform platform, const QString &applicationId);
 
@@ -41,7 +31,7 @@ QCoro::Task<> authCheck(DataModel &model, QString routeName = QStringLiteral("/"
 // The screen binds to the properties and closes on closeRequested().
 class AuthSheet : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int authMode READ authMode WRITE setAuthMode NOTIFY changed)
+    Q_PROPERTY(AuthMode authMode READ authMode WRITE setAuthMode NOTIFY changed)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
     Q_PROPERTY(QString pin READ pin WRITE setPin NOTIFY changed)
@@ -64,13 +54,18 @@ class AuthSheet : public QObject {
     Q_PROPERTY(QString accentColor READ accentColorName CONSTANT)
 
 public:
+    // What the e-mail action does (QML: AuthSheetState.SignIn, ...); the
+    // values are the indexes of modeTitles.
+    enum class AuthMode { SignIn, SignUp, ResetPassword };
+    Q_ENUM(AuthMode)
+
     static constexpr int kSubmitPauseMs = 1000;
     static constexpr int kIdentityPauseMs = 100;
 
     explicit AuthSheet(DataModel &model, QObject *parent = nullptr);
 
-    int authMode() const;
-    void setAuthMode(int mode);
+    AuthMode authMode() const;
+    void setAuthMode(AuthMode mode);
     QString email() const;
     void setEmail(const QString &text);
     QString password() const;
@@ -91,12 +86,13 @@ public:
     QString submitText() const;
     QString passwordLabel() const;
     QString pinButtonText() const;
-    bool pinVisible() const { return authMode() != 0; }
-    bool agreementVisible() const { return authMode() != 2; }
+    bool pinVisible() const { return authMode() != AuthMode::SignIn; }
+    bool agreementVisible() const { return authMode() != AuthMode::ResetPassword; }
     // "apple" on iOS and macOS, "google" on Android, else empty.
     QString identitySource() const;
-    // The identity source button: not in mode 2, and only where a source exists.
-    bool identityVisible() const { return authMode() != 2 && !identitySource().isEmpty(); }
+    // The identity source button: not when resetting the password, and only
+    // where a source exists.
+    bool identityVisible() const { return authMode() != AuthMode::ResetPassword && !identitySource().isEmpty(); }
     QString identityButtonText() const;
     // The identity button is Apple's white outlined one (iOS, macOS).
     bool appleStyle() const { return identitySource() == QLatin1String("apple"); }
@@ -107,9 +103,9 @@ public:
     bool isClosed() const { return m_closed; }
 
     // The agreement check: false, with "Must Agree First!", when not ticked.
-    bool _agreecheck();
+    bool checkAgreed();
     // The request body of the e-mail action of the current mode.
-    QJsonObject _postdata() const;
+    QJsonObject requestBody() const;
 
     // The buttons, for the screen.
     Q_INVOKABLE void submit();
@@ -140,7 +136,7 @@ Q_SIGNALS:
 private:
     void setState(bool busy, const QString &message);
     QCoro::Task<std::optional<HttpResponse>> postLogged(QString path, QJsonObject body);
-    QString postPath(int mode) const;
+    QString postPath(AuthMode mode) const;
 
     QPointer<DataModel> m_model;
     bool m_busy = false;
@@ -150,5 +146,15 @@ private:
     bool m_closed = false;
     std::optional<GoogleAccount> m_currentUser;
 };
+
+// What the sign-in sheet keeps for the whole process, so that text typed
+// into it is still there when it opens again.
+struct AuthInputs {
+    AuthSheet::AuthMode authMode = AuthSheet::AuthMode::SignIn;
+    QString email;
+    QString password;
+    QString pin;
+};
+AuthInputs &authInputs();
 
 } // namespace qx

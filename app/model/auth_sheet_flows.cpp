@@ -67,9 +67,9 @@ QCoro::Task<> refreshAfterSignIn(QPointer<DataModel> model)
 }
 } // namespace
 
-QString AuthSheet::postPath(int mode) const
+QString AuthSheet::postPath(AuthMode mode) const
 {
-    return kModePaths[qBound(0, mode, 2)] + QStringLiteral("?email=") + pathValue(authInputs().email.trimmed());
+    return kModePaths[qBound(0, int(mode), 2)] + QStringLiteral("?email=") + pathValue(authInputs().email.trimmed());
 }
 
 // POSTs through the API client and logs it. A request that got no answer
@@ -101,11 +101,11 @@ QCoro::Task<> AuthSheet::submitTask()
 {
     if (m_busy || !m_model)
         co_return;
-    const int mode = authMode();
-    if (mode != 2 && !_agreecheck())
+    const AuthMode mode = authMode();
+    if (mode != AuthMode::ResetPassword && !checkAgreed())
         co_return;
     const AuthInputs &in = authInputs();
-    if (in.email.isEmpty() || in.password.isEmpty() || (mode != 0 && in.pin.isEmpty())) {
+    if (in.email.isEmpty() || in.password.isEmpty() || (mode != AuthMode::SignIn && in.pin.isEmpty())) {
         setState(false, l10n::text("inputenought"));
         co_return;
     }
@@ -113,15 +113,15 @@ QCoro::Task<> AuthSheet::submitTask()
     DataModel &model = *m_model; // used before the first suspension only
     setState(true, m_message);
     const QString email = in.email.trimmed();
-    if (mode == 0)
+    if (mode == AuthMode::SignIn)
         logAnalyticsEvent(model, QStringLiteral("login"), {{QStringLiteral("method"), kFromEmail}});
-    else if (mode == 1)
+    else if (mode == AuthMode::SignUp)
         logAnalyticsEvent(model, QStringLiteral("sign_up"), {{QStringLiteral("method"), kFromEmail}});
     else
         logAnalyticsEvent(model, QStringLiteral("reset_password"), {{QStringLiteral("email"), email}});
 
     const QString title = modeTitle();
-    std::optional<HttpResponse> r = co_await postLogged(postPath(mode), _postdata());
+    std::optional<HttpResponse> r = co_await postLogged(postPath(mode), requestBody());
     if (!self || !m_model || !r)
         co_return;
     if (!r->isSuccess()) {
@@ -131,11 +131,11 @@ QCoro::Task<> AuthSheet::submitTask()
     }
     setState(false, title + QStringLiteral(" OK"));
 
-    if (mode == 1) {
+    if (mode == AuthMode::SignUp) {
         setState(true, title + QStringLiteral(" OK, login now."));
-        setAuthMode(0);
+        setAuthMode(AuthMode::SignIn);
         logAnalyticsEvent(*m_model, QStringLiteral("login"), {{QStringLiteral("method"), kFromEmail}});
-        r = co_await postLogged(postPath(0), _postdata());
+        r = co_await postLogged(postPath(AuthMode::SignIn), requestBody());
         if (!self || !m_model || !r)
             co_return;
         if (!r->isSuccess()) {
@@ -145,7 +145,7 @@ QCoro::Task<> AuthSheet::submitTask()
         }
         setState(false, QStringLiteral("Register & Login Done"));
     }
-    if (mode == 2)
+    if (mode == AuthMode::ResetPassword)
         co_return;
     if (!carriesTokens(*r)) {
         // A success without the token pair cannot sign anybody in.
@@ -199,7 +199,8 @@ QCoro::Task<> AuthSheet::requestPinTask()
     setState(true, l10n::text("send") + QStringLiteral(" Pin ") + typed);
     logAnalyticsEvent(*model, QStringLiteral("send_pin_code"),
                       {{QStringLiteral("method"), modeTitle()}, {QStringLiteral("email"), typed}});
-    const QString path = QLatin1String(authMode() == 1 ? kSignUpPinPath : kResetPinPath) + pathValue(typed);
+    const QString path =
+        QLatin1String(authMode() == AuthMode::SignUp ? kSignUpPinPath : kResetPinPath) + pathValue(typed);
     const QJsonObject body{{QStringLiteral("email"), typed.trimmed()}};
     const std::optional<HttpResponse> r = co_await postLogged(path, body);
     if (!r)

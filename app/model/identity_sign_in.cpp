@@ -109,7 +109,7 @@ void AuthSheet::startIdentitySource()
 
 QCoro::Task<> AuthSheet::googleSignInTask()
 {
-    if (m_busy || !m_model || !_agreecheck())
+    if (m_busy || !m_model || !checkAgreed())
         co_return;
     const QPointer<AuthSheet> self(this);
     const QPointer<DataModel> model = m_model;
@@ -164,7 +164,7 @@ QCoro::Task<> AuthSheet::googleSignInTask()
 
 QCoro::Task<> AuthSheet::appleSignInTask()
 {
-    if (m_busy || !m_model || !_agreecheck())
+    if (m_busy || !m_model || !checkAgreed())
         co_return;
     const QPointer<AuthSheet> self(this);
     const QPointer<DataModel> model = m_model;

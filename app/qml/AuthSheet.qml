@@ -341,7 +341,7 @@ Popup {
                         font.pixelSize: 13
                     }
                     Repeater {
-                        model: [0, 1, 2]
+                        model: [AuthSheetState.SignIn, AuthSheetState.SignUp, AuthSheetState.ResetPassword]
                         Button {
                             required property int modelData
                             objectName: "authMode" + modelData

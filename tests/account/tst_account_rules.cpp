@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(bool, agreed);
         QFETCH(QString, message);
         AuthSheet s(model());
-        s.setAuthMode(mode);
+        s.setAuthMode(AuthSheet::AuthMode(mode));
         s.setEmail(email);
         s.setPassword(password);
         s.setPin(pin);
@@ -155,22 +155,23 @@ private Q_SLOTS:
         QVERIFY(!s.pinVisible());
         QCOMPARE(s.pinButtonText(), QStringLiteral("Send\nPin"));
         QCOMPARE(s.accentColorName(), QStringLiteral("#FF3A5160"));
-        s.setAuthMode(2);
+        s.setAuthMode(AuthSheet::AuthMode::ResetPassword);
         QCOMPARE(s.passwordLabel(), QStringLiteral("New Password"));
         QVERIFY(!s.agreementVisible());
         QCOMPARE(s.title(), globals().packageInfo.appName + QStringLiteral(" RESET PASSWORD"));
-        const AuthInputs in{1, QStringLiteral(" a@b.c "), QStringLiteral(" pw "), QStringLiteral(" 123 ")};
+        const AuthInputs in{AuthSheet::AuthMode::SignUp, QStringLiteral(" a@b.c "), QStringLiteral(" pw "),
+                            QStringLiteral(" 123 ")};
         authInputs() = in;
-        QCOMPARE(s._postdata(), (QJsonObject{{QStringLiteral("email"), QStringLiteral("a@b.c")},
-                                             {QStringLiteral("password1"), QStringLiteral("pw")},
-                                             {QStringLiteral("token"), QStringLiteral("123")}}));
+        QCOMPARE(s.requestBody(), (QJsonObject{{QStringLiteral("email"), QStringLiteral("a@b.c")},
+                                               {QStringLiteral("password1"), QStringLiteral("pw")},
+                                               {QStringLiteral("token"), QStringLiteral("123")}}));
     }
 
     // No answer at all: the sheet is not left busy and says why.
     void sheetTransportFailure()
     {
         AuthSheet s(model());
-        authInputs() = AuthInputs{0, QStringLiteral("a@b.c"), QStringLiteral("pw"), {}};
+        authInputs() = AuthInputs{AuthSheet::AuthMode::SignIn, QStringLiteral("a@b.c"), QStringLiteral("pw"), {}};
         QCoro::waitFor(s.submitTask());
         QVERIFY(!s.isBusy());
         QVERIFY2(s.sheetMessage().startsWith(QStringLiteral("Fail connectionError")), qPrintable(s.sheetMessage()));
@@ -189,7 +190,7 @@ private Q_SLOTS:
         // A PIN press while the count runs sends nothing.
         AuthSheet s(model());
         QSignalSpy redraws(&s, &AuthSheet::changed);
-        authInputs() = AuthInputs{1, QStringLiteral("a@b.c"), {}, {}};
+        authInputs() = AuthInputs{AuthSheet::AuthMode::SignUp, QStringLiteral("a@b.c"), {}, {}};
         QCoro::waitFor(s.requestPinTask());
         QVERIFY(s.sheetMessage().isEmpty());
 

@@ -81,7 +81,7 @@ class AccountServiceTest : public QObject {
     void signInWithSheet(const QString &email, const QString &password = QLatin1String(kPassword))
     {
         AuthSheet sheet(*model);
-        sheet.setAuthMode(0);
+        sheet.setAuthMode(AuthSheet::AuthMode::SignIn);
         sheet.setEmail(email);
         sheet.setPassword(password);
         QCoro::waitFor(sheet.submitTask());
@@ -139,7 +139,7 @@ private Q_SLOTS:
             if (messages.isEmpty() || messages.last() != sheet.sheetMessage())
                 messages.append(sheet.sheetMessage());
         });
-        sheet.setAuthMode(1);
+        sheet.setAuthMode(AuthSheet::AuthMode::SignUp);
         sheet.setEmail(email);
         QCoro::waitFor(sheet.requestPinTask());
         QCOMPARE(sheet.sheetMessage(), QStringLiteral("Check Inbox or Trashbox : ") + email);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(messages.contains(QStringLiteral("SIGN UP OK, login now.")));
         QCOMPARE(sheet.sheetMessage(), QStringLiteral("Register & Login Done"));
         QCOMPARE(shown().notices, QStringList{QStringLiteral("Register & Login Done")});
-        QCOMPARE(sheet.authMode(), 0);
+        QCOMPARE(sheet.authMode(), AuthSheet::AuthMode::SignIn);
         QVERIFY(authInputs().password.isEmpty());
         QCOMPARE(model->userInfo().value(QStringLiteral("email")).toString(), email);
         QVERIFY(model->userJWT().value(QStringLiteral("refresh_token")).isString());
@@ -220,7 +220,7 @@ private Q_SLOTS:
         const QString email = QStringLiteral("forgetful@example.com");
         createAccount(email, QStringLiteral("Old-pass-123"));
         AuthSheet sheet(*model);
-        sheet.setAuthMode(2);
+        sheet.setAuthMode(AuthSheet::AuthMode::ResetPassword);
         sheet.setEmail(email);
         QCoro::waitFor(sheet.requestPinTask());
         sheet.setPin(mailedPin(email));

@@ -168,9 +168,9 @@ private Q_SLOTS:
         QCOMPARE(sheet.identityButtonText(), text);
         QCOMPARE(sheet.appleStyle(), apple);
         QCOMPARE(sheet.identityVisible(), !text.isEmpty());
-        sheet.setAuthMode(2);
+        sheet.setAuthMode(AuthSheet::AuthMode::ResetPassword);
         QVERIFY(!sheet.identityVisible());
-        sheet.setAuthMode(0);
+        sheet.setAuthMode(AuthSheet::AuthMode::SignIn);
         // A press where no source exists does nothing at all.
         sheet.identitySignIn();
         if (text.isEmpty()) {
