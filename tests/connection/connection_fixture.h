@@ -28,6 +28,32 @@ constexpr auto kDeviceId = "dev-1";
 
 inline QJsonObject json(const char *text) { return QJsonDocument::fromJson(text).object(); }
 
+// A state or an error by its name in the stored text form: "connected",
+// "AUTH_FAILED". An error name that names none gives none.
+inline zephyx::ZephyxVpnState stateNamed(const QString &name)
+{
+    return zephyx::zephyxVpnStateFromText(QStringLiteral("ZephyxVpnState.") + name).value();
+}
+inline std::optional<zephyx::CharonErrorState> errorNamed(const QString &name)
+{
+    return zephyx::charonErrorStateFromText(QStringLiteral("CharonErrorState.") + name);
+}
+
+// Runs a task to its end inside the test (QCoro::waitFor hangs on a throw);
+// true when it threw.
+template <typename Fn> bool run(Fn fn)
+{
+    bool failed = false;
+    QCoro::waitFor([](Fn f, bool *out) -> QCoro::Task<> {
+        try {
+            co_await f();
+        } catch (const std::exception &) {
+            *out = true;
+        }
+    }(fn, &failed));
+    return failed;
+}
+
 // The selected node of most cases: a current server without own credentials.
 inline QJsonObject goldNode()
 {

@@ -1,5 +1,6 @@
-// The connection controller: the transition table of update_zephyxVpnState,
-// toggleVpn per platform and the status texts.
+// The connection controller inside the model: the transition table of its
+// state changes, toggleVpn per platform and the status texts, with reports
+// going to the substitute service.
 #include "connection_fixture.h"
 
 using namespace qx;
@@ -8,50 +9,6 @@ using zephyx::CharonErrorState;
 using zephyx::ZephyxVpnState;
 
 Q_DECLARE_METATYPE(qx::OsPlatform)
-
-namespace {
-ZephyxVpnState stateNamed(const QString &name)
-{
-    return zephyx::zephyxVpnStateFromText(QStringLiteral("ZephyxVpnState.") + name).value();
-}
-std::optional<CharonErrorState> errorNamed(const QString &name)
-{
-    return zephyx::charonErrorStateFromText(QStringLiteral("CharonErrorState.") + name);
-}
-
-// Runs a task to its end inside the test (QCoro::waitFor hangs on a throw).
-template <typename Fn> bool run(Fn fn)
-{
-    bool failed = false;
-    QCoro::waitFor([](Fn f, bool *out) -> QCoro::Task<> {
-        try {
-            co_await f();
-        } catch (const std::exception &) {
-            *out = true;
-        }
-    }(fn, &failed));
-    return failed;
-}
-
-// The rest of the model, as the connection and the selection ask it: a
-// signed-out device with nothing to refresh. Reports go nowhere.
-class QuietAccount final : public ConnectionAccount, public NodeListSource {
-public:
-    QJsonObject userInfo() const override { return {}; }
-    QJsonObject deviceInfo() const override { return {}; }
-    QJsonObject deviceInfoMin() const override { return {}; }
-    Analytics *analyticsObserver() const override { return nullptr; }
-    HttpClient getDioBase() const override { return HttpClient({QStringLiteral("https://127.0.0.1:1/api"), {}}); }
-    HttpClient getDio() override { return getDioBase(); }
-    AccountStatus accountStatus() const override { return AccountStatus(UserRecord(), false, seams::now()); }
-    QString caCertificate() const override { return {}; }
-    QString legacyCaCertificate() const override { return {}; }
-    QCoro::Task<> update_userInfo(bool) override { co_return; }
-    QDateTime userInfoCheckTime() const override { return seams::now(); }
-    void setUserInfoCheckTime(const QDateTime &) override { }
-    void notifyListeners() override { }
-};
-} // namespace
 
 class TestConnectionController : public QObject {
     Q_OBJECT
@@ -440,100 +397,6 @@ private Q_SLOTS:
         QCOMPARE(f.model->connectDuration(), duration);
         QCOMPARE(f.model->vpnStatusString(), status);
         QCOMPARE(f.model->isVpnOn(), state == "connected" || state == "connecting");
-    }
-
-    // The controller reads its state from the store once, when it is made,
-    // and writes each change straight through: the store holds the new text
-    // without anyone reading it back, and a later change in the store alone
-    // is not taken up.
-    void stateLoadedOnceAndWrittenThrough_data()
-    {
-        QTest::addColumn<QString>("storedState");
-        QTest::addColumn<QString>("storedError");
-        QTest::addColumn<QString>("storedSince");
-        QTest::addColumn<QString>("loaded");      // state, error
-        QTest::addColumn<QString>("loadedSince"); // connectDuration() at load
-        QTest::addColumn<QString>("event");
-        QTest::addColumn<QString>("writtenState");
-        QTest::addColumn<QString>("writtenSince");
-        QTest::newRow("nothing stored") << ""
-                                        << ""
-                                        << ""
-                                        << "disconnected NO_ERROR"
-                                        << ""
-                                        << "connecting"
-                                        << "ZephyxVpnState.connecting"
-                                        << "";
-        QTest::newRow("up for half an hour") << "ZephyxVpnState.connected"
-                                             << "CharonErrorState.NO_ERROR"
-                                             << "2024-05-01T08:00:00.000"
-                                             << "connected NO_ERROR"
-                                             << "00:30:00"
-                                             << "disconnecting"
-                                             << "ZephyxVpnState.disconnecting"
-                                             << "2024-05-01T08:00:00.000";
-        QTest::newRow("an error kept") << "ZephyxVpnState.error"
-                                       << "CharonErrorState.AUTH_FAILED"
-                                       << ""
-                                       << "error AUTH_FAILED"
-                                       << ""
-                                       << "connecting"
-                                       << "ZephyxVpnState.connecting"
-                                       << "";
-        QTest::newRow("texts naming nothing") << "ZephyxVpnState.sideways"
-                                              << "CharonErrorState.nope"
-                                              << "soon"
-                                              << "disconnected NO_ERROR"
-                                              << ""
-                                              << "connecting"
-                                              << "ZephyxVpnState.connecting"
-                                              << "soon";
-        QTest::newRow("a connect stamps the time") << "ZephyxVpnState.connecting"
-                                                   << ""
-                                                   << ""
-                                                   << "connecting NO_ERROR"
-                                                   << ""
-                                                   << "connected"
-                                                   << "ZephyxVpnState.connected"
-                                                   << "2024-05-01T08:30:00.000";
-    }
-    void stateLoadedOnceAndWrittenThrough()
-    {
-        QFETCH(QString, storedState);
-        QFETCH(QString, storedError);
-        QFETCH(QString, storedSince);
-        QFETCH(QString, loaded);
-        QFETCH(QString, loadedSince);
-        QFETCH(QString, event);
-        QFETCH(QString, writtenState);
-        QFETCH(QString, writtenSince);
-        SeamsReset resetSeams;
-        seams::setPlatform(OsPlatform::Linux);
-        const QDateTime clock(QDate(2024, 5, 1), QTime(8, 30), Qt::LocalTime);
-        seams::setClock([clock] { return clock; });
-        QTemporaryDir dir;
-        PreferenceStore store(dir.path());
-        const std::pair<const char *, QString> stored[] = {
-            {"zephyxVpnState", storedState}, {"charonErrorState", storedError}, {"lasttimeConnected", storedSince}};
-        for (const auto &[key, text] : stored)
-            if (!text.isEmpty())
-                store.setValue(QLatin1String(key), text);
-
-        QuietAccount account;
-        FakeVpnPlatform vpn;
-        NodeSelection nodes(store, account);
-        ConnectionController connection(store, nodes, vpn, account);
-        QCOMPARE(zephyx::name(connection.state()) + QLatin1Char(' ') + zephyx::name(connection.error()), loaded);
-        QCOMPARE(connection.connectDuration(), loadedSince);
-
-        QVERIFY(!run([&connection, event] { return connection.applyState(stateNamed(event)); }));
-        QCOMPARE(store.string(QStringLiteral("zephyxVpnState")), writtenState);
-        QCOMPARE(store.string(QStringLiteral("charonErrorState")), QStringLiteral("CharonErrorState.NO_ERROR"));
-        QCOMPARE(store.string(QStringLiteral("lasttimeConnected")), writtenSince);
-
-        store.setValue(QStringLiteral("zephyxVpnState"), QStringLiteral("ZephyxVpnState.error"));
-        QCOMPARE(connection.state(), stateNamed(event));
-        ConnectionFixture::settle();
     }
 };
 
